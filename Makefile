@@ -1,0 +1,37 @@
+# Thin front door: every goal installs what is missing first (scripts/bootstrap).
+JOBS    ?= $(shell nproc)
+CMAKE   := cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DSUITE_WERROR=ON)
+CTEST   := ctest --output-on-failure -j $(JOBS)
+
+.PHONY: all bootstrap build run run-chapterview test test-plain test-sanitize bench format
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	$(CMAKE) -S . -B build
+	cmake --build build -j $(JOBS)
+
+run: build
+	dist/Keyloft/Keyloft
+
+run-chapterview: build
+	dist/Chapterview/Chapterview
+
+# Every test, headless: the plain build, then the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own.
+test: bootstrap test-plain test-sanitize
+
+test-plain: build
+	$(CTEST) --test-dir build
+
+test-sanitize: bootstrap
+	$(CMAKE) -S . -B build-sanitize -DSUITE_SANITIZE=ON -DSUITE_DIST=OFF
+	cmake --build build-sanitize -j $(JOBS)
+	$(CTEST) --test-dir build-sanitize
+
+format: bootstrap
+	$(CMAKE) -S . -B build
+	cmake --build build --target format
