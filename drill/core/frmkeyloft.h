@@ -1,0 +1,78 @@
+#pragma once
+// The drill window without its widgets: state fields, handlers and the
+// controls as models. The Qt view maps events to these handlers, and after
+// every handler it calls it reads the models back (caption, lblTime, the
+// progress strip, the timers). Board cells report their own changes.
+//
+// CONTRACT for the view (signatures fixed; implementation in frmkeyloft.cpp).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "board.h"
+#include "drillplatform.h"
+
+namespace keyloft {
+
+// A timer as the form sees it. start() on a running timer changes nothing,
+// so its tick schedule is kept; the view starts a QTimer only when it is not
+// already active.
+struct TimerModel {
+  int intervalMs = 0;
+  bool running = false;
+  void start() { running = true; }
+  void stop() { running = false; }
+};
+
+class frmKeyloft {
+ public:
+  explicit frmKeyloft(DrillPlatform& platform);
+
+  // Start-up phase 1 (creation) and phase 2 (load). load() returns false when
+  // the window must not be shown: another copy runs, or a lesson file was
+  // refused (the message box was shown and endProgram asked for).
+  void create();
+  bool load(const std::filesystem::path& programFolder);
+
+  // Keys. shift: 1 Shift, 2 Ctrl, 4 Alt, summed. charCode: the code-page
+  // byte of the typed character (0-255), or -1 for one outside the code page.
+  void keyDown(int keyCode, int shift);
+  void keyUp(int keyCode, int shift);
+  void keyPress(int charCode);
+  void textBox2KeyUp(int keyCode, int shift);
+
+  void timer1Tick();
+  void timer2Tick();
+  void timer3Tick();
+
+  void cmdPauseClick();
+  void textBox2LostFocus();
+  void activate();
+  void exitNow();
+  void about();
+  void image1Click();
+  void mpNotification();
+
+  // Controls as models.
+  std::string caption = "My Keyloft";  // code-page bytes
+  Board lblMessage0, lblFromCoach7, lblFromStudent8, lblMessage1;
+  std::string lblTimeCaption;
+  Rect textBox2{0, 104, 17, 25};
+  double lblProgressWidth = 15;  // form units (1/1440 inch) inside picProgress
+  static constexpr int picProgressWidth = 297;  // window units
+  TimerModel Timer1{2000}, Timer2{2000}, Timer3{1000};
+
+  // Window state.
+  bool keyBlocked = false;
+  bool keyHeld = false;
+  std::uint8_t rowsDone = 0;
+  std::uint8_t watchHours = 0, watchMinutes = 0, watchSeconds = 0;
+  std::int16_t flashIndex = 0, endingFlashIndex = 0;
+
+  // ... the coach, the display object and the lesson tables live here too.
+
+ private:
+  DrillPlatform& platform_;
+};
+
+}  // namespace keyloft
