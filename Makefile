@@ -3,7 +3,7 @@ JOBS    ?= $(shell nproc)
 CMAKE   := cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DSUITE_WERROR=ON)
 CTEST   := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all bootstrap build run run-chapterview test test-plain test-sanitize bench format
+.PHONY: all bootstrap build run run-chapterview test test-plain test-sanitize test-fuzz bench format
 
 all: build
 
@@ -22,7 +22,7 @@ run-chapterview: build
 
 # Every test, headless: the plain build, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own.
-test: bootstrap test-plain test-sanitize
+test: bootstrap test-plain test-sanitize test-fuzz
 
 test-plain: build
 	$(CTEST) --test-dir build
@@ -31,6 +31,12 @@ test-sanitize: bootstrap
 	$(CMAKE) -S . -B build-sanitize -DSUITE_SANITIZE=ON -DSUITE_DIST=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	$(CTEST) --test-dir build-sanitize
+
+# Each fuzz target for a short run from fixed seeds (fuzz/README.md runs them longer).
+test-fuzz: bootstrap
+	$(CMAKE) -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON -DSUITE_DIST=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	$(CTEST) --test-dir build-fuzz -L fuzz
 
 format: bootstrap
 	$(CMAKE) -S . -B build

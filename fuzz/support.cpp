@@ -1,0 +1,53 @@
+#include "support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace fuzz {
+
+namespace {
+
+struct Scratch {
+  std::filesystem::path path;
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "suite-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) fail("cannot make a scratch folder");
+    path = pattern;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+const std::filesystem::path& scratchFolder() {
+  static Scratch scratch;
+  return scratch.path;
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) fail("cannot write a scratch file");
+}
+
+std::string_view Reader::until(std::uint8_t stop) {
+  const std::size_t start = pos_;
+  while (pos_ < size_ && data_[pos_] != stop) ++pos_;
+  std::string_view part(reinterpret_cast<const char*>(data_) + start, pos_ - start);
+  if (pos_ < size_) ++pos_;
+  return part;
+}
+
+void fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+}  // namespace fuzz
