@@ -38,6 +38,15 @@ test-fuzz: bootstrap
 	cmake --build build-fuzz -j $(JOBS)
 	$(CTEST) --test-dir build-fuzz -L fuzz
 
+# Benchmarks, never part of test: an optimised build of their own, then every
+# figure against its floor, into build-bench/bench/results.md. The plain build
+# comes first because it lays out the data of the programs measured (dist/).
+bench: build
+	cmake -G Ninja -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSUITE_BENCH=ON \
+	  -DSUITE_DIST=OFF -DBUILD_TESTING=OFF
+	cmake --build build-bench -j $(JOBS)
+	bench/run build-bench
+
 format: bootstrap
 	$(CMAKE) -S . -B build
 	cmake --build build --target format
