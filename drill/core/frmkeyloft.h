@@ -5,12 +5,16 @@
 // progress strip, the timers). Board cells report their own changes.
 //
 // CONTRACT for the view (signatures fixed; implementation in frmkeyloft.cpp).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "board.h"
+#include "clsdisplay.h"
+#include "clslessoncoach.h"
 #include "drillplatform.h"
+#include "lessonfiles.h"
 
 namespace keyloft {
 
@@ -58,7 +62,7 @@ class frmKeyloft {
   Board lblMessage0, lblFromCoach7, lblFromStudent8, lblMessage1;
   std::string lblTimeCaption;
   Rect textBox2{0, 104, 17, 25};
-  double lblProgressWidth = 15;  // form units (1/1440 inch) inside picProgress
+  double lblProgressWidth = 15;                 // form units (1/1440 inch) inside picProgress
   static constexpr int picProgressWidth = 297;  // window units
   TimerModel Timer1{2000}, Timer2{2000}, Timer3{1000};
 
@@ -69,9 +73,24 @@ class frmKeyloft {
   std::uint8_t watchHours = 0, watchMinutes = 0, watchSeconds = 0;
   std::int16_t flashIndex = 0, endingFlashIndex = 0;
 
-  // ... the coach, the display object and the lesson tables live here too.
+  // The program-wide tables live as long as the window, which is the program.
+  LessonTables tables;
+  clsLessonCoach coach{tables};
+  clsDisplay display;
+  // The code typed at each position, -1 for a character outside the code
+  // page, so the repeat rule also knows a held key that has no byte.
+  std::array<int, 42> typedCodes{};
+
+  static constexpr const char* programTitle = "prjKeyloft";
+  static constexpr const char* startPrompt = "click in the box below to begin typing...";
+  static constexpr const char* endMessage = "Choose Quit, and repeat the drill if necessary";
 
  private:
+  bool refuse(const Refusal& refusal);
+  void evaluate(int charCode, bool firstPosition);
+  void showGuideFor(const std::string& ch);
+  void showScoreLine();
+
   DrillPlatform& platform_;
 };
 

@@ -1,0 +1,69 @@
+#pragma once
+// The five text files of the lesson folder and the tables they fill. A file
+// is read as lines of code-page bytes; CR LF, CR and LF each end a line, and
+// a line end at the very end of the file opens no further line.
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drillplatform.h"
+
+namespace keyloft {
+
+// Why the drill cannot start: shown in a box, then the program ends.
+struct Refusal {
+  std::string text;  // UTF-8
+  MessageIcon icon = MessageIcon::Stop;
+  bool operator==(const Refusal&) const = default;
+};
+
+// The refusals of a lesson that breaks a limit. The first two hold a lone
+// carriage return, which the message box shows as a line break.
+namespace refusals {
+inline const Refusal lineTooLong{
+    "KL does not allow more than 39 charecters in a line.\r Correct it than start. ", MessageIcon::Stop};
+inline const Refusal tooManyLines{
+    "KL does not allow more than 101 line in a lesson.\r Correct it than start. ", MessageIcon::Stop};
+inline const Refusal emptyLine{"KL Does Not Allow Empty Line", MessageIcon::None};
+inline const Refusal noLines{
+    "KL does not allow a lesson without lines.\r Write at least one row, then start. ", MessageIcon::Stop};
+}  // namespace refusals
+
+inline constexpr int maxLessonLines = 101;
+inline constexpr std::size_t maxLessonLineLength = 39;
+
+// The program-wide tables, one object for the life of the program so each
+// test starts from fresh ones. A row is a list of one-character texts; an
+// empty list is an entry that holds no row.
+struct LessonTables {
+  using Row = std::vector<std::string>;
+  std::array<Row, 102>
+      lessonRows;  // one more than a lesson may have: the 102nd is stored before the count test
+  std::array<std::string, 321> guideTexts;
+  std::array<std::string, 42> typedChars;
+  std::vector<std::string> flashLines;
+  std::vector<std::string> endingFlashLines;
+};
+
+// Calls onLine for each line in file order until it returns false. A line
+// that grows past lineLimit bytes is handed over at once, cut at lineLimit + 1
+// bytes with tooLong set, and reading stops there: an endless line costs
+// neither time nor memory. Returns the reason when the file cannot be read.
+using LineSink = std::function<bool(std::string_view line, bool tooLong)>;
+std::optional<std::string> readLines(const std::filesystem::path& file, const LineSink& onLine,
+                                     std::size_t lineLimit = static_cast<std::size_t>(-1));
+
+// "Cannot open the lesson file /x/tt/ex.txt: it does not exist." The path is
+// shown as UTF-8; bytes that are not UTF-8 show as U+FFFD.
+Refusal fileRefusal(std::string_view whatFile, const std::filesystem::path& file, std::string_view reason);
+
+// The two flash loaders: every line in file order, nothing tested.
+std::optional<Refusal> loadFlashLines(LessonTables& tables, const std::filesystem::path& file);
+std::optional<Refusal> loadEndingFlashLines(LessonTables& tables, const std::filesystem::path& file);
+
+}  // namespace keyloft
