@@ -23,6 +23,9 @@ void frmKeyloft::create() {
 }
 
 bool frmKeyloft::refuse(const Refusal& refusal) {
+  // The window is never shown: nothing may tick or take keys.
+  Timer1.stop();
+  coach.KB_ActiveFlag = false;
   platform_.messageBox(refusal.text, programTitle, refusal.icon);
   platform_.endProgram(refusedExitCode);
   return false;

@@ -62,7 +62,7 @@ class frmKeyloft {
   Board lblMessage0, lblFromCoach7, lblFromStudent8, lblMessage1;
   std::string lblTimeCaption;
   Rect textBox2{0, 104, 17, 25};
-  double lblProgressWidth = 15;                 // form units (1/1440 inch) inside picProgress
+  double lblProgressWidth = 15;  // form units (1/1440 inch) inside picProgress
   static constexpr int picProgressWidth = 297;  // window units
   TimerModel Timer1{2000}, Timer2{2000}, Timer3{1000};
 
