@@ -1,0 +1,30 @@
+#pragma once
+// One running copy of a program per user: a lock file in the user's runtime
+// folder, never beside the program (its folder may be a read-only disc).
+// The lock of a copy that crashed is stale and taken over; a running copy's
+// lock is never taken, however long it has run.
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+class SingleCopy {
+ public:
+  // `name` names the program; the lock file is <runtime folder>/<name>.lock.
+  explicit SingleCopy(const QString& name);
+  ~SingleCopy();
+  SingleCopy(const SingleCopy&) = delete;
+  SingleCopy& operator=(const SingleCopy&) = delete;
+
+  // Takes the lock on first call and keeps it for this object's life. True
+  // when another live process holds it. A folder that cannot hold a lock file
+  // counts as no other copy: a program that cannot tell starts.
+  bool anotherCopyRunning();
+
+  QString lockPath() const { return path_; }
+
+ private:
+  QString path_;
+  std::unique_ptr<QLockFile> lock_;
+  bool decided_ = false, another_ = false;
+};
