@@ -1,0 +1,182 @@
+// The drill's files at their limits. Loading: the largest lesson the limits
+// allow (101 rows of 39 characters) with a guide line for every one of the
+// 321 codes, the whole load step against reading the same five files' bytes.
+// Refusing: a 1 GiB lesson whose first line never ends, which the limits
+// refuse at its 40th character, so neither its time nor its memory should
+// grow with the file. The file is sparse (no 1 GiB on disc or in memory) and
+// removed at the end.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compare.h"
+#include "frmkeyloft.h"
+#include "lessonfixture.h"
+
+namespace {
+
+std::size_t readWhole(const std::filesystem::path& file) {
+  std::vector<char> buf(1 << 16);
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return 0;
+  std::size_t total = 0, n = 0;
+  while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
+  std::fclose(f);
+  return total;
+}
+
+long statusKiB(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string k;
+  while (in >> k) {
+    if (k == key) {
+      long kib = 0;
+      in >> kib;
+      return kib;
+    }
+    in.ignore(1 << 16, '\n');
+  }
+  return -1;
+}
+
+// Resets the peak resident set to the current one, so that a later VmHWM is
+// the peak of what ran in between.
+bool resetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  return static_cast<bool>(clear.flush());
+}
+
+bool loadOnce(const bench::LessonFixture& fixture, bench::NoopPlatform& platform) {
+  keyloft::frmKeyloft form(platform);
+  form.create();
+  return form.load(fixture.folder());
+}
+
+// The peak resident set that refusing the lesson adds, in a child that
+// forks off this process, so that nothing a earlier run touched is counted.
+std::optional<long> refusalPeakKiB(const bench::LessonFixture& fixture) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    bench::NoopPlatform platform;
+    keyloft::frmKeyloft form(platform);
+    form.create();
+    long peak = -1;
+    const long before = statusKiB("VmRSS:");
+    if (resetPeak() && !form.load(fixture.folder()) && platform.ended) peak = statusKiB("VmHWM:") - before;
+    if (write(fds[1], &peak, sizeof peak) != sizeof peak) _exit(1);
+    _exit(0);
+  }
+  close(fds[1]);
+  long peak = -1;
+  const bool got = read(fds[0], &peak, sizeof peak) == sizeof peak;
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!got || peak < 0) return std::nullopt;
+  return peak;
+}
+
+}  // namespace
+
+int main() {
+  const bench::LessonFixture largest;
+  bench::NoopPlatform platform;
+  if (!loadOnce(largest, platform)) {
+    std::fprintf(stderr, "files_bench: the largest valid lesson was refused: %s\n",
+                 platform.lastMessage.c_str());
+    return 1;
+  }
+  static const char* const files[] = {"Title1.txt", "guideX1.txt", "ex.txt", "Flash.txt", "EndingFlash.txt"};
+  std::size_t sink = 0;
+  bench::printHeader();
+  bench::compare({{"read the five files' bytes (floor)",
+                   {},
+                   [&] {
+                     for (const char* f : files) sink += readWhole(largest.file(f));
+                   },
+                   1,
+                   ""},
+                  {"create + load, 101 x 39 lesson, 321-line guide",
+                   {},
+                   [&] { sink += loadOnce(largest, platform); },
+                   1,
+                   "(no goal; start-up share)"}},
+                 41);
+
+  // The endless first line: 40 characters, then a hole of zero bytes to 1 GiB
+  // and no line end anywhere.
+  const bench::LessonFixture endless(1);
+  const auto ex = endless.file("ex.txt");
+  {
+    const int fd = open(ex.c_str(), O_WRONLY | O_TRUNC);
+    const std::string start(40, 'a');
+    if (fd < 0 || write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) ||
+        ftruncate(fd, off_t{1} << 30) != 0) {
+      std::perror("files_bench: making the 1 GiB lesson");
+      return 1;
+    }
+    close(fd);
+  }
+  // Memory: the peak resident set of one refusal in a fresh child, less that
+  // of refusing a lesson of the same first line and nothing after it, so
+  // only what the file's size costs is left.
+  const bench::LessonFixture shortLine(1);
+  {
+    std::FILE* f = std::fopen(shortLine.file("ex.txt").c_str(), "wb");
+    std::fputs(std::string(40, 'a').c_str(), f);
+    std::fclose(f);
+  }
+  std::vector<double> extraKiB;
+  bool refused = true;
+  for (int i = 0; i < 5; ++i) {
+    const auto big = refusalPeakKiB(endless), small = refusalPeakKiB(shortLine);
+    refused = refused && big && small;
+    if (big && small) extraKiB.push_back(static_cast<double>(*big - *small));
+  }
+  bench::NoopPlatform refusedPlatform;
+  const auto t0 = std::chrono::steady_clock::now();
+  const bool loaded = loadOnce(endless, refusedPlatform);
+  const auto t1 = std::chrono::steady_clock::now();
+  if (loaded || !refusedPlatform.ended || !refused) {
+    std::fprintf(stderr, "files_bench: the 1 GiB lesson was not refused\n");
+    return 1;
+  }
+  bench::compare({{"read the lesson's first 64 KiB (floor)",
+                   {},
+                   [&] {
+                     std::FILE* f = std::fopen(ex.c_str(), "rb");
+                     std::vector<char> buf(1 << 16);
+                     sink += std::fread(buf.data(), 1, buf.size(), f);
+                     std::fclose(f);
+                   },
+                   1,
+                   ""},
+                  {"create + load refusing the 1 GiB lesson",
+                   {},
+                   [&] {
+                     bench::NoopPlatform p;
+                     sink += loadOnce(endless, p);
+                   },
+                   1,
+                   "< 10 ms"}},
+                 21);
+  std::printf("| 1 GiB lesson: first refusal | %s | | < 10 ms | 1 |\n",
+              bench::formatUs(std::chrono::duration<double, std::micro>(t1 - t0).count()).c_str());
+  std::printf("| 1 GiB lesson: extra peak memory of the refusal | %.0f KiB | | < 1024 KiB | %zu |\n",
+              bench::medianOf(extraKiB), extraKiB.size());
+  std::string shown = refusedPlatform.lastMessage;
+  for (std::size_t at = 0; (at = shown.find('\r', at)) != std::string::npos;) shown.replace(at, 1, "\\r");
+  std::printf("\nRefusal shown: \"%s\"\n", shown.c_str());
+  return sink == 0;
+}
