@@ -38,7 +38,7 @@ class Reader {
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(cond)                                     \
-  do {                                                       \
+#define FUZZ_CHECK(cond)                                          \
+  do {                                                            \
     if (!(cond)) ::fuzz::fail(__FILE__ ": check failed: " #cond); \
   } while (0)
