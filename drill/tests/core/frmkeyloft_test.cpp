@@ -177,59 +177,52 @@ TEST_F(Drill, SecondCopyEndsQuietly) {
 // Every refusal of the load: one box with its text, icon and title, then an
 // end with a non-zero status, and the drill never opens.
 TEST_F(Drill, RefusedStartUps) {
-  const auto tt = dir.path() / "tt";
   const struct {
     const char* name;
     std::string file;
-    std::string bytes;  // "" with folder=true puts a folder there
-    bool folder;
-    std::string text;
+    std::optional<std::string> bytes;  // nothing: no such file; "/": a folder in its place
+    std::string text;                  // PATH stands for the file's full path
     MessageIcon icon;
     bool beeped;
   } cases[] = {
-      {"long line", "ex.txt", std::string(40, 'a'), false,
+      {"long line", "ex.txt", std::string(40, 'a'),
        "KL does not allow more than 39 charecters in a line.\r Correct it than start. ", MessageIcon::Stop,
        true},
-      {"too many lines", "ex.txt", testing::lines(102, "a"), false,
+      {"too many lines", "ex.txt", testing::lines(102, "a"),
        "KL does not allow more than 101 line in a lesson.\r Correct it than start. ", MessageIcon::Stop,
        true},
-      {"empty line", "ex.txt", "a\r\n\r\nb\r\n", false, "KL Does Not Allow Empty Line", MessageIcon::None,
+      {"empty line", "ex.txt", "a\r\n\r\nb\r\n", "KL Does Not Allow Empty Line", MessageIcon::None, true},
+      {"no lines", "ex.txt", "",
+       "KL does not allow a lesson without lines.\r Write at least one row, then start. ", MessageIcon::Stop,
        true},
-      {"title missing", "Title1.txt", "", false,
-       "Cannot open the title file " + (tt / "Title1.txt").string() + ": it does not exist.",
+      {"title missing", "Title1.txt", std::nullopt, "Cannot open the title file PATH: it does not exist.",
        MessageIcon::Stop, false},
-      {"guide is a folder", "guideX1.txt", "", true,
-       "Cannot open the guide file " + (tt / "guideX1.txt").string() +
-           ": it cannot be read (it is a folder).",
-       MessageIcon::Stop, false},
-      {"flash missing", "Flash.txt", "", false,
-       "Cannot open the flash file " + (tt / "Flash.txt").string() + ": it does not exist.",
+      {"guide is a folder", "guideX1.txt", "/",
+       "Cannot open the guide file PATH: it cannot be read (it is a folder).", MessageIcon::Stop, false},
+      {"lesson missing", "ex.txt", std::nullopt, "Cannot open the lesson file PATH: it does not exist.",
        MessageIcon::Stop, true},
-      {"ending flash missing", "EndingFlash.txt", "", false,
-       "Cannot open the ending flash file " + (tt / "EndingFlash.txt").string() + ": it does not exist.",
+      {"flash missing", "Flash.txt", std::nullopt, "Cannot open the flash file PATH: it does not exist.",
        MessageIcon::Stop, true},
+      {"ending flash missing", "EndingFlash.txt", std::nullopt,
+       "Cannot open the ending flash file PATH: it does not exist.", MessageIcon::Stop, true},
   };
   for (const auto& c : cases) {
     TempDir fresh;
     FakePlatform p;
     frmKeyloft f{p};
-    const auto folder = fresh.path() / "tt";
-    fresh.write("tt/Title1.txt", "T\r\n");
-    fresh.write("tt/guideX1.txt", "");
-    fresh.write("tt/ex.txt", "abc\r\n");
-    fresh.write("tt/Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
-    fresh.write("tt/EndingFlash.txt", "1\r\n2\r\n");
-    std::filesystem::remove(folder / c.file);
-    if (c.folder)
-      std::filesystem::create_directories(folder / c.file);
-    else if (!c.bytes.empty())
-      fresh.write("tt/" + c.file, c.bytes);
+    writeLessonFolder(fresh, {"abc"});
+    const auto file = fresh.path() / "tt" / c.file;
+    std::filesystem::remove(file);
+    if (c.bytes == "/")
+      std::filesystem::create_directories(file);
+    else if (c.bytes)
+      fresh.write("tt/" + c.file, *c.bytes);
     f.create();
     EXPECT_FALSE(f.load(fresh.path())) << c.name;
     ASSERT_EQ(p.messages.size(), 1u) << c.name;
     std::string expected = c.text;
-    const auto at = expected.find(dir.path().string());
-    if (at != std::string::npos) expected.replace(at, dir.path().string().size(), fresh.path().string());
+    if (const auto at = expected.find("PATH"); at != std::string::npos)
+      expected.replace(at, 4, file.string());
     EXPECT_EQ(p.messages[0].text, expected) << c.name;
     EXPECT_EQ(p.messages[0].icon, c.icon) << c.name;
     EXPECT_EQ(p.messages[0].title, "prjKeyloft") << c.name;
@@ -290,7 +283,7 @@ TEST_F(Drill, CapsLockKeyCancelsItsToggle) {
   EXPECT_FALSE(form.keyBlocked);
 }
 
-TEST_F(Drill, KeyDownFilter) {
+TEST(KeyDownFilter, BlocksTheListedKeysOnly) {
   const struct {
     int key, shift;
     bool blocked;
