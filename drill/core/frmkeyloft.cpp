@@ -208,8 +208,9 @@ void frmKeyloft::about() {
 
 void frmKeyloft::image1Click() {
   const auto path = platform_.openFileDialog("Select media file");
-  // The dialog's buffer holds 255 characters and a NUL; a longer path fails.
-  if (!path || path->empty() || path->size() > 255) return;
+  // Any path the dialog returns is handed on, however long: a fixed-size
+  // path buffer would drop a valid choice without telling the student.
+  if (!path || path->empty()) return;
   platform_.playerSetUrl(*path);
   platform_.playerPlay();
   platform_.focusInputBox();

@@ -519,15 +519,18 @@ TEST_F(Drill, MenusFocusAndMusic) {
   EXPECT_TRUE(platform.urls.empty());
   EXPECT_EQ(platform.focusRequests, 2);
 
-  platform.dialogAnswer = std::string(256, 'p');  // does not fit the dialog's buffer
-  form.image1Click();
-  EXPECT_TRUE(platform.urls.empty());
-
   platform.dialogAnswer = "/music/song.ogg";
   form.image1Click();
   EXPECT_EQ(platform.urls, std::vector<std::string>{"/music/song.ogg"});
   EXPECT_EQ(platform.plays, 1);
   EXPECT_EQ(platform.focusRequests, 3);
+
+  // A long path is still a valid choice.
+  const std::string longPath = "/" + std::string(300, 'p') + ".mp3";
+  platform.dialogAnswer = longPath;
+  form.image1Click();
+  EXPECT_EQ(platform.urls.back(), longPath);
+  EXPECT_EQ(platform.plays, 2);
 
   EXPECT_TRUE(platform.endRequests.empty());
   form.exitNow();
