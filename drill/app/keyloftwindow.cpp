@@ -1,0 +1,240 @@
+#include "keyloftwindow.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "boardwidget.h"
+#include "controls.h"
+#include "keymap.h"
+#include "mediastrip.h"
+#include "textqt.h"
+
+namespace keyloft {
+
+namespace {
+
+constexpr int clientWidth = 989, clientHeight = 184;
+
+QColor toQColor(Colour c) {
+  return QColor(red(c), greenOf(c), blueOf(c));
+}
+
+void setBackColour(QWidget* w, Colour c) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, toQColor(c));
+  pal.setColor(QPalette::Button, toQColor(c));
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+KeyloftWindow::KeyloftWindow()
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                               Qt::WindowStaysOnTopHint),
+      form_(std::make_unique<frmKeyloft>(platform_)) {
+  setWindowIcon(QIcon(windowPicture()));
+  buildControls();
+  buildMenus();
+  platform_.attach(this, textBox2_, mp_);
+  sync();
+}
+
+KeyloftWindow::~KeyloftWindow() {
+  // The board widgets listen to the form's boards: they go first.
+  delete client_;
+}
+
+void KeyloftWindow::buildControls() {
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+  client_->setFixedSize(clientWidth, clientHeight);
+  // The back colour is the system colour for inactive caption text, black by default.
+  setBackColour(client_, 0x000000);
+  setCentralWidget(client_);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  auto board = [this](Board& b, const char* name) {
+    auto* w = new BoardWidget(b, client_);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+  };
+  lblMessage0_ = board(form_->lblMessage0, "lblMessage0");
+  lblFromCoach7_ = board(form_->lblFromCoach7, "lblFromCoach7");
+  lblFromStudent8_ = board(form_->lblFromStudent8, "lblFromStudent8");
+  lblMessage1_ = board(form_->lblMessage1, "lblMessage1");
+
+  picProgress_ = new ProgressFrame(client_);
+  picProgress_->setObjectName(QStringLiteral("picProgress"));
+  picProgress_->setGeometry(168, 136, frmKeyloft::picProgressWidth, 17);
+
+  cmdPause_ = new QPushButton(client_);
+  cmdPause_->setObjectName(QStringLiteral("cmdPause"));
+  cmdPause_->setGeometry(12, 155, 65, 33);
+  setBackColour(cmdPause_, colours::lightBlue);
+  cmdPause_->setFont(cellFont({"Arial", 8.25, true}));
+  cmdPause_->setIcon(QIcon(pausePicture()));
+  cmdPause_->setIconSize(QSize(24, 24));
+  cmdPause_->setToolTip(QStringLiteral("Time Out The Stop Watch"));
+  connect(cmdPause_, &QPushButton::clicked, this,
+          [this] { handle([](frmKeyloft& f) { f.cmdPauseClick(); }); });
+
+  textBox2_ = new QLineEdit(client_);
+  textBox2_->setObjectName(QStringLiteral("textBox2"));
+  textBox2_->installEventFilter(this);
+  cmdPause_->installEventFilter(this);
+
+  mp_ = new MediaStrip(MediaStrip::Layout::ControlsOnly, client_);
+  mp_->setObjectName(QStringLiteral("MP"));
+  mp_->setGeometry(744, 136, 241, 46);
+  auto notified = [this] { handle([](frmKeyloft& f) { f.mpNotification(); }); };
+  connect(mp_, &MediaStrip::playStateChanged, this, notified);
+  connect(mp_, &MediaStrip::statusChanged, this, notified);
+  connect(mp_, &MediaStrip::positionChanged, this, notified);
+  connect(mp_, &MediaStrip::keyDown, this, notified);
+
+  // Over the right end of the player strip, so made after it.
+  image1_ = new PictureButton(musicPicture(), client_);
+  image1_->setObjectName(QStringLiteral("Image1"));
+  image1_->setGeometry(952, 156, 32, 24);
+  image1_->setToolTip(QStringLiteral("Open Music"));
+  connect(image1_, &PictureButton::clicked, this, [this] { handle([](frmKeyloft& f) { f.image1Click(); }); });
+
+  lblTime_ = new QLabel(client_);
+  lblTime_->setObjectName(QStringLiteral("lblTime"));
+  lblTime_->setGeometry(3, 136, 89, 17);
+  setBackColour(lblTime_, colours::lightPink);
+  lblTime_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  lblTime_->setFont(cellFont({"MS Sans Serif", 9.75, true}));
+
+  // Labels take no focus: the input box comes first, then the button, then the player.
+  setTabOrder(textBox2_, cmdPause_);
+  setTabOrder(cmdPause_, mp_);
+
+  timer1_.setObjectName(QStringLiteral("Timer1"));
+  timer2_.setObjectName(QStringLiteral("Timer2"));
+  timer3_.setObjectName(QStringLiteral("Timer3"));
+  connect(&timer1_, &QTimer::timeout, this, [this] { handle([](frmKeyloft& f) { f.timer1Tick(); }); });
+  connect(&timer2_, &QTimer::timeout, this, [this] { handle([](frmKeyloft& f) { f.timer2Tick(); }); });
+  connect(&timer3_, &QTimer::timeout, this, [this] { handle([](frmKeyloft& f) { f.timer3Tick(); }); });
+}
+
+void KeyloftWindow::buildMenus() {
+  QMenu* quit = menuBar()->addMenu(QStringLiteral("Quit"));
+  quit->setObjectName(QStringLiteral("mnuQuit"));
+  QAction* exitNow = quit->addAction(QStringLiteral("Exit Now!"));
+  exitNow->setObjectName(QStringLiteral("mnuExitNow"));
+  connect(exitNow, &QAction::triggered, this, [this] { handle([](frmKeyloft& f) { f.exitNow(); }); });
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  QAction* about = help->addAction(QStringLiteral("About"));
+  about->setObjectName(QStringLiteral("mnuAbout"));
+  connect(about, &QAction::triggered, this, [this] { handle([](frmKeyloft& f) { f.about(); }); });
+}
+
+std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFolder) {
+  handle([](frmKeyloft& f) { f.create(); });
+  bool loaded = false;
+  handle([&](frmKeyloft& f) { loaded = f.load(programFolder); });
+  if (!loaded) return platform_.endRequested() ? platform_.exitCode() : 1;
+
+  // Centred on the screen at the first show, frame included where the
+  // platform already knows it.
+  winId();
+  if (QScreen* s = screen()) {
+    const QRect avail = s->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    move(avail.left() + (avail.width() - frame.width()) / 2,
+         avail.top() + (avail.height() - frame.height()) / 2);
+  }
+  show();
+  return std::nullopt;
+}
+
+void KeyloftWindow::sync() {
+  const frmKeyloft& f = *form_;
+  if (f.caption != shownCaption_) {
+    shownCaption_ = f.caption;
+    setWindowTitle(codepage::toQString(f.caption));
+  }
+  if (f.lblTimeCaption != shownTime_) {
+    shownTime_ = f.lblTimeCaption;
+    lblTime_->setText(codepage::toQString(f.lblTimeCaption));
+  }
+  if (!(f.textBox2 == shownInputBox_)) {
+    shownInputBox_ = f.textBox2;
+    textBox2_->setGeometry(f.textBox2.left, f.textBox2.top, f.textBox2.width, f.textBox2.height);
+  }
+  picProgress_->setStripWidth(f.lblProgressWidth);
+  syncTimer(timer1_, f.Timer1);
+  syncTimer(timer2_, f.Timer2);
+  syncTimer(timer3_, f.Timer3);
+}
+
+void KeyloftWindow::syncTimer(QTimer& timer, const TimerModel& model) {
+  // QTimer::start restarts a running timer; the form's timers keep their ticks.
+  if (model.running && !timer.isActive())
+    timer.start(model.intervalMs);
+  else if (!model.running && timer.isActive())
+    timer.stop();
+}
+
+bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
+  const int vk = virtualKey(key->key(), key->modifiers());
+  const int mask = shiftMask(key->modifiers());
+  if (key->type() == QEvent::KeyPress) {
+    handle([&](frmKeyloft& f) {
+      f.keyDown(vk, mask);
+      if (fromInputBox)
+        for (int code : typedCodes(*key)) f.keyPress(code);
+    });
+    // Tab stays in the input box instead of moving the focus on.
+    return fromInputBox && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+  }
+  // The release half of an X11 auto-repeat: Windows has none, and it would
+  // end the repeat guard between the repeats.
+  if (key->isAutoRepeat()) return false;
+  handle([&](frmKeyloft& f) {
+    f.keyUp(vk, mask);
+    if (fromInputBox) f.textBox2KeyUp(vk, mask);
+  });
+  return false;
+}
+
+bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
+  const bool fromInputBox = watched == textBox2_;
+  if (fromInputBox || watched == cmdPause_) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return inputBoxKey(static_cast<QKeyEvent*>(event), fromInputBox);
+      case QEvent::FocusOut: {
+        // Opening a menu leaves the focus where it is, as the window system does.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (fromInputBox && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+          handle([](frmKeyloft& f) { f.textBox2LostFocus(); });
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool KeyloftWindow::event(QEvent* event) {
+  const bool result = QMainWindow::event(event);
+  if (event->type() == QEvent::WindowActivate) handle([](frmKeyloft& f) { f.activate(); });
+  return result;
+}
+
+}  // namespace keyloft

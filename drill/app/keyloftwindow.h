@@ -1,0 +1,83 @@
+#pragma once
+// Keyloft's window: the view of the headless drill form. It owns the
+// widgets, turns Qt's events into the form's handlers, carries out what the
+// form asks of the platform, and after every handler reads the form's models
+// back into the widgets (caption, stopwatch, progress strip, input box,
+// timers); board cells repaint themselves as they change. It judges nothing.
+//
+// The keys: an event filter on the input box sees every key before the box
+// does, gives the form the key-down (virtual key and modifier mask) and then
+// a key press per typed character; the box still receives the text. On X11 a
+// held key repeats as release + press pairs: the releases are dropped, so the
+// form sees presses only, as on Windows.
+#include <QMainWindow>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "frmkeyloft.h"
+#include "qtdrillplatform.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class MediaStrip;
+
+namespace keyloft {
+
+class BoardWidget;
+class PictureButton;
+class ProgressFrame;
+
+class KeyloftWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  KeyloftWindow();
+  ~KeyloftWindow() override;
+
+  // The program's start-up: creation and load of the form, then the window
+  // centred and shown. Returns the exit code when the program must end
+  // without a window (another copy runs, or the lesson was refused).
+  std::optional<int> startUp(const std::filesystem::path& programFolder);
+
+  frmKeyloft& form() { return *form_; }
+  QtDrillPlatform& platform() { return platform_; }
+  QWidget* client() const { return client_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildMenus();
+  // Runs one handler of the form, then brings the widgets up to date.
+  template <class F>
+  void handle(F&& handler) {
+    handler(*form_);
+    sync();
+  }
+  void sync();
+  void syncTimer(QTimer& timer, const TimerModel& model);
+  bool inputBoxKey(QKeyEvent* key, bool fromInputBox);
+
+  QtDrillPlatform platform_;
+  std::unique_ptr<frmKeyloft> form_;
+
+  QWidget* client_ = nullptr;
+  BoardWidget *lblMessage0_ = nullptr, *lblFromCoach7_ = nullptr, *lblFromStudent8_ = nullptr,
+              *lblMessage1_ = nullptr;
+  ProgressFrame* picProgress_ = nullptr;
+  QPushButton* cmdPause_ = nullptr;
+  QLineEdit* textBox2_ = nullptr;
+  PictureButton* image1_ = nullptr;
+  MediaStrip* mp_ = nullptr;
+  QLabel* lblTime_ = nullptr;
+  QTimer timer1_, timer2_, timer3_;
+
+  std::string shownCaption_, shownTime_;
+  Rect shownInputBox_{};
+};
+
+}  // namespace keyloft
