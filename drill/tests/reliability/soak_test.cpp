@@ -1,0 +1,102 @@
+// The headless drill under a long run of random events over random valid
+// lessons: every key of the code page, Backspace, filtered keys, auto-repeats,
+// releases, ticks of the three timers, pause and loss of focus, with the
+// coach's and the boards' invariants checked after every event.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <filesystem>
+#include <random>
+
+#include "keydriver.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_ASAN 1
+#endif
+#endif
+#ifdef SOAK_ASAN
+// From the sanitizer runtime; not every compiler ships its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+// Bytes the allocator has handed out and not taken back.
+std::size_t liveHeapBytes() {
+#ifdef SOAK_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+std::vector<std::string> randomLesson(std::mt19937& rng) {
+  // Mostly short lessons, so many start-ups and endings are seen; now and
+  // then one at the limits.
+  const int rows = rng() % 8 == 0 ? 101 : 1 + static_cast<int>(rng() % 12);
+  std::vector<std::string> lesson;
+  for (int r = 0; r < rows; ++r) {
+    const int length = rng() % 6 == 0 ? 39 : 1 + static_cast<int>(rng() % 39);
+    std::string row;
+    while (static_cast<int>(row.size()) < length) {
+      const char c = static_cast<char>(rng() % 256);
+      if (c != '\r' && c != '\n') row.push_back(c);
+    }
+    lesson.push_back(row);
+  }
+  return lesson;
+}
+
+class TempFolder {
+ public:
+  TempFolder() : path_(std::filesystem::temp_directory_path() / ("drill-soak-" + std::to_string(getpid()))) {}
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A million events; the heap in use between lessons stays where it was
+// after the first tenth of the run.
+TEST(DrillSoak, MillionRandomEventsKeepInvariantsAndMemory) {
+  constexpr long events = 1'000'000;
+  TempFolder temp;
+  const reliability::LessonFolder folder(temp.path());
+  std::mt19937 rng(20081);
+  const reliability::ByteSource next = [&rng] { return static_cast<std::uint8_t>(rng()); };
+
+  long done = 0;
+  int lessons = 0, finished = 0;
+  std::size_t heapEarly = 0;
+  while (done < events) {
+    {
+      const auto end = static_cast<reliability::LineEnd>(rng() % 3);
+      reliability::DrillDriver driver(folder, randomLesson(rng), end, static_cast<int>(rng() % 8),
+                                      static_cast<int>(rng() % 4));
+      ASSERT_EQ(driver.startFailure(), "") << "lesson " << lessons;
+      // Each lesson runs to its end and a little past it, or a while when it is long.
+      long after = 0;
+      for (long i = 0; i < 20'000 && after < 200 && done < events; ++i, ++done) {
+        const std::string broke = driver.step(next);
+        ASSERT_EQ(broke, "") << "event " << done << ", lesson " << lessons << ", " << driver.judged()
+                             << " judged keys";
+        if (driver.finished()) ++after;
+      }
+      finished += driver.finished() ? 1 : 0;
+      ++lessons;
+    }
+    if (heapEarly == 0 && done >= events / 10) heapEarly = liveHeapBytes();
+  }
+  const std::size_t heapLate = liveHeapBytes();
+  EXPECT_GT(finished, lessons / 2) << "the run should reach the end of most lessons";
+  EXPECT_LE(heapLate, heapEarly + 64 * 1024) << "heap grew from " << heapEarly << " to " << heapLate;
+}
+
+}  // namespace
