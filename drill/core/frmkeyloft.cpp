@@ -104,10 +104,12 @@ void frmKeyloft::evaluate(int charCode, bool firstPosition) {
   tables.typedChars[x] = charCode < 0 ? std::string("?") : std::string(1, static_cast<char>(charCode));
   // A character outside the code page matches nothing, not even a "?".
   coach.InputMatch = charCode >= 0 && (*row)[x] == tables.typedChars[x];
-  if (coach.InputMatch)
+  if (coach.InputMatch) {
     ++coach.Counter_2;
-  else
+  } else {
     ++coach.Counter_1;
+    misses.add(static_cast<unsigned char>((*row)[x][0]), charCode);
+  }
 
   coach.displayStudentInputX(lblFromStudent8);
   display.clearDisplay(lblMessage0);
@@ -204,6 +206,13 @@ void frmKeyloft::about() {
   platform_.messageBox(
       "Keyloft v.2008\r\nCopyright \xC2\xA9 2008 the Keyloft team. Free to use for practice; no warranty.",
       programTitle, MessageIcon::None);
+}
+
+void frmKeyloft::mnuLessonReportClick() {
+  // A plain summary, not a warning: the information icon, unlike About's bare box.
+  const LessonFigures figures{coach.Counter_2, coach.Counter_1, watchHours,
+                              watchMinutes,    watchSeconds,    &misses};
+  platform_.messageBox(lessonReport(figures), programTitle, MessageIcon::Information);
 }
 
 void frmKeyloft::image1Click() {

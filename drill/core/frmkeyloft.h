@@ -15,6 +15,7 @@
 #include "clslessoncoach.h"
 #include "drillplatform.h"
 #include "lessonfiles.h"
+#include "lessonreport.h"
 
 namespace keyloft {
 
@@ -54,6 +55,7 @@ class frmKeyloft {
   void activate();
   void exitNow();
   void about();
+  void mnuLessonReportClick();
   void image1Click();
   void mpNotification();
 
@@ -62,7 +64,7 @@ class frmKeyloft {
   Board lblMessage0, lblFromCoach7, lblFromStudent8, lblMessage1;
   std::string lblTimeCaption;
   Rect textBox2{0, 104, 17, 25};
-  double lblProgressWidth = 15;  // form units (1/1440 inch) inside picProgress
+  double lblProgressWidth = 15;                 // form units (1/1440 inch) inside picProgress
   static constexpr int picProgressWidth = 297;  // window units
   TimerModel Timer1{2000}, Timer2{2000}, Timer3{1000};
 
@@ -80,6 +82,8 @@ class frmKeyloft {
   // The code typed at each position, -1 for a character outside the code
   // page, so the repeat rule also knows a held key that has no byte.
   std::array<int, 42> typedCodes{};
+  // Each wrong key's expected character and what was typed instead, for the report.
+  MissTally misses;
 
   static constexpr const char* programTitle = "prjKeyloft";
   static constexpr const char* startPrompt = "click in the box below to begin typing...";
