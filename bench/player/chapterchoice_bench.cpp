@@ -1,0 +1,92 @@
+// The player window's whole chapter choice on a chapter of 100,000 files of
+// which 10,000 are media: the choice as the chapter box delivers it, until
+// the refilled list has painted, against a bare read of the same folder in
+// the same run. Before each timed choice an empty chapter is chosen, so that
+// every timed choice replaces a full list.
+#include <dirent.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QListWidget>
+#include <cstdio>
+#include <filesystem>
+
+#include "catalogue.h"
+#include "chapterfixture.h"
+#include "compare.h"
+#include "frmplayer.h"
+
+namespace {
+
+std::size_t bareRead(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return 0;
+  while (const dirent* e = readdir(d)) names.emplace_back(e->d_name);
+  closedir(d);
+  return names.size();
+}
+
+// Counts the list's paints, to be sure each timed choice reached the screen.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const bench::ChapterFixture fixture;
+  std::filesystem::create_directory(fixture.folder() + "/Unit 0");
+
+  frmPlayer window(QString::fromStdString(fixture.folder()));
+  window.start();
+  QApplication::processEvents();
+  const int big = window.cboChapter->findText(QString::fromLatin1(bench::ChapterFixture::chapter));
+  const int empty = window.cboChapter->findText(QStringLiteral("Unit 0"));
+  if (big < 0 || empty < 0) {
+    std::fprintf(stderr, "chapterchoice_bench: the chapter box lacks the fixture's chapters\n");
+    return 1;
+  }
+  PaintCounter counter;
+  window.lstMedia->viewport()->installEventFilter(&counter);
+
+  auto choose = [&](int index) {
+    window.cboChapter->setCurrentIndex(index);
+    emit window.cboChapter->activated(index);
+    const int before = counter.paints;
+    // The repaint is posted; deliver it, as the event loop would next.
+    for (int i = 0; i < 10 && counter.paints == before; ++i) QApplication::processEvents();
+  };
+  choose(big);
+  if (window.lstMedia->count() != bench::ChapterFixture::media) {
+    std::fprintf(stderr, "chapterchoice_bench: the list holds %d names, not %d\n", window.lstMedia->count(),
+                 bench::ChapterFixture::media);
+    return 1;
+  }
+
+  const chapterview::Catalogue catalogue(fixture.folder());
+  std::size_t sink = 0;
+  bench::printHeader();
+  bench::compare({{"bare folder read, 100,000 names (floor)",
+                   {},
+                   [&] { sink += bareRead(fixture.chapterFolder()); },
+                   1,
+                   ""},
+                  {"Catalogue::listMediaFiles alone",
+                   {},
+                   [&] { sink += catalogue.listMediaFiles(fixture.chapter).value.size(); },
+                   1,
+                   "<= 1.5 x floor"},
+                  {"chapter choice: list refilled with 10,000 names, painted", [&] { choose(empty); },
+                   [&] { choose(big); }, 1, "<= 3 x floor"}},
+                 11);
+  return sink == 0;
+}
