@@ -1,0 +1,333 @@
+// Bad lesson folders through Keyloft's real start-up, in process: the
+// window's startUp() on a folder made by the test, the message boxes answered
+// by the dialog responder. Every case ends either with a box and no window
+// (and a non-zero exit code), or with the drill open in a defined state.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "dialogs.h"
+#include "keyloftwindow.h"
+#include "textqt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFiles[] = {"Title1.txt", "guideX1.txt", "ex.txt", "Flash.txt", "EndingFlash.txt"};
+
+void write(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string guideLines(int n) {
+  std::string s;
+  for (int k = 0; k < n; ++k) s += "guide " + std::to_string(k) + "\r\n";
+  return s;
+}
+
+// A lesson folder that starts: the cases below spoil one part of it.
+void validFolder(const fs::path& root) {
+  fs::create_directories(root / "tt");
+  write(root / "tt" / "Title1.txt", "Reliability Title\r\n");
+  write(root / "tt" / "guideX1.txt", guideLines(256));
+  write(root / "tt" / "ex.txt", "asdf jkl;\r\nfjdk\r\n");
+  write(root / "tt" / "Flash.txt", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
+  write(root / "tt" / "EndingFlash.txt", "done\r\nagain\r\n");
+}
+
+std::string randomBytes(std::mt19937& rng, std::size_t n) {
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+long peakRssKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+struct Box {
+  QString title, text;
+  dialogs::Icon icon;
+};
+
+struct Started {
+  std::vector<Box> boxes;
+  std::optional<int> exitCode;
+  bool windowShown = false;
+  bool anyTopLevelShown = false;
+};
+
+enum class Expect { Refused, RefusedNoIcon, Starts };
+
+struct Case {
+  std::string name;
+  std::function<void(const fs::path& root)> spoil;
+  Expect expect;
+  std::vector<std::string> textHas;  // parts the box's text must hold
+  // Further checks on the form once the drill has started.
+  std::function<void(keyloft::KeyloftWindow&)> check = {};
+};
+
+class KeyloftStartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A runtime folder of our own, so no other Keyloft under test holds the single-copy lock.
+    ASSERT_TRUE(runtime_.isValid());
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    dialogs::setResponder({[this](const QString& title, const QString& text, dialogs::Icon icon) {
+                             boxes_.push_back({title, text, icon});
+                           },
+                           [](const QString&) { return std::optional<QString>(); }});
+  }
+  void TearDown() override { dialogs::setResponder({}); }
+
+  Started start(const fs::path& root, const std::function<void(keyloft::KeyloftWindow&)>& check = {}) {
+    boxes_.clear();
+    Started s;
+    keyloft::KeyloftWindow window;
+    s.exitCode = window.startUp(root);
+    s.windowShown = window.isVisible();
+    for (QWidget* w : QApplication::topLevelWidgets()) s.anyTopLevelShown |= w->isVisible();
+    s.boxes = boxes_;
+    if (check && s.windowShown) check(window);
+    return s;
+  }
+
+  void run(const Case& c) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = QFile::encodeName(dir.path()).toStdString();
+    validFolder(root);
+    c.spoil(root);
+    const Started s = start(root, c.check);
+    if (c.expect == Expect::Starts) {
+      EXPECT_TRUE(s.boxes.empty()) << s.boxes.front().text.toStdString();
+      EXPECT_FALSE(s.exitCode.has_value());
+      EXPECT_TRUE(s.windowShown);
+      return;
+    }
+    ASSERT_EQ(s.boxes.size(), 1u);
+    const Box& box = s.boxes.front();
+    EXPECT_EQ(box.title, QStringLiteral("prjKeyloft"));
+    EXPECT_EQ(box.icon, c.expect == Expect::Refused ? dialogs::Icon::Stop : dialogs::Icon::None);
+    for (const auto& part : c.textHas)
+      EXPECT_TRUE(box.text.contains(QString::fromStdString(part)))
+          << box.text.toStdString() << "\n  lacks " << part;
+    ASSERT_TRUE(s.exitCode.has_value());
+    EXPECT_NE(*s.exitCode, 0);
+    EXPECT_FALSE(s.anyTopLevelShown) << "a window showed although start-up was refused";
+  }
+
+  QTemporaryDir runtime_;
+  std::vector<Box> boxes_;
+};
+
+// A missing file, a folder in its place, and a path that runs through a
+// plain file (a read that fails even for root), for each of the five files.
+TEST_F(KeyloftStartUp, EachFileMissingFolderOrUnreadableIsNamedInTheBox) {
+  std::vector<Case> cases;
+  for (const char* f : kFiles) {
+    const std::string file = f;
+    cases.push_back({"missing " + file,
+                     [file](const fs::path& root) { fs::remove(root / "tt" / file); },
+                     Expect::Refused,
+                     {file, "does not exist"}});
+    cases.push_back({"folder for " + file,
+                     [file](const fs::path& root) {
+                       fs::remove(root / "tt" / file);
+                       fs::create_directory(root / "tt" / file);
+                       write(root / "tt" / file / "inside.txt", "x");
+                     },
+                     Expect::Refused,
+                     {file, "folder"}});
+    cases.push_back({"unreadable " + file,
+                     [file](const fs::path& root) {
+                       write(root / "plain", "a plain file");
+                       fs::remove(root / "tt" / file);
+                       fs::create_symlink(root / "plain" / "below", root / "tt" / file);
+                     },
+                     Expect::Refused,
+                     {file, "cannot be read"}});
+  }
+  for (const auto& c : cases) run(c);
+}
+
+TEST_F(KeyloftStartUp, LessonFolderItselfMissingOrAFile) {
+  const std::vector<Case> cases = {
+      {"tt missing",
+       [](const fs::path& root) { fs::remove_all(root / "tt"); },
+       Expect::Refused,
+       {"Title1.txt", "does not exist"}},
+      {"tt is a file",
+       [](const fs::path& root) {
+         fs::remove_all(root / "tt");
+         write(root / "tt", "not a folder");
+       },
+       Expect::Refused,
+       {"Title1.txt", "cannot be read"}},
+      // Opens, then every read fails (EIO).
+      {"lesson read fails after open",
+       [](const fs::path& root) {
+         fs::remove(root / "tt" / "ex.txt");
+         fs::create_symlink("/proc/self/mem", root / "tt" / "ex.txt");
+       },
+       Expect::Refused,
+       {"ex.txt", "cannot be read"}},
+  };
+  for (const auto& c : cases) run(c);
+}
+
+TEST_F(KeyloftStartUp, ContentOfEveryKindStartsOrIsRefusedByTheLessonRules) {
+  auto everyFile = [](std::string bytes) {
+    return [bytes](const fs::path& root) {
+      for (const char* f : kFiles) write(root / "tt" / f, bytes);
+    };
+  };
+  auto rowsAre = [](std::vector<std::string> rows) {
+    return [rows](keyloft::KeyloftWindow& w) {
+      const auto& f = w.form();
+      ASSERT_EQ(f.coach.TotalLine, static_cast<int>(rows.size()));
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string got;
+        for (const auto& ch : f.tables.lessonRows[r]) got += ch;
+        EXPECT_EQ(got, rows[r]) << "row " << r;
+      }
+      EXPECT_TRUE(f.coach.KB_ActiveFlag);
+    };
+  };
+  std::string high;
+  for (int b = 0x80; b <= 0xFF; ++b) high.push_back(static_cast<char>(b));
+  const std::string highRows = high.substr(0, 39) + "\r\n" + high.substr(39, 39) + "\r\n" +
+                               high.substr(78, 39) + "\r\n" + high.substr(117) + "\r\n";
+
+  const std::vector<Case> cases = {
+      {"NUL bytes in every file",
+       everyFile(std::string("a\0b\r\n\0\r\n", 7)),
+       Expect::Starts,
+       {},
+       [&](keyloft::KeyloftWindow& w) {
+         rowsAre({std::string("a\0b", 3), std::string(1, '\0')})(w);
+         EXPECT_EQ(w.windowTitle(), QString(QChar(0)));
+         EXPECT_EQ(w.form().tables.guideTexts[0], std::string("a\0b", 3));
+       }},
+      {"CR-only line ends",
+       everyFile("one\rtwo\rthree"),
+       Expect::Starts,
+       {},
+       [&](keyloft::KeyloftWindow& w) {
+         rowsAre({"one", "two", "three"})(w);
+         EXPECT_EQ(w.windowTitle(), QStringLiteral("three"));
+         EXPECT_EQ(w.form().tables.flashLines.size(), 3u);
+       }},
+      {"LF-only line ends",
+       everyFile("one\ntwo\nthree\n"),
+       Expect::Starts,
+       {},
+       [&](keyloft::KeyloftWindow& w) {
+         rowsAre({"one", "two", "three"})(w);
+         EXPECT_EQ(w.form().tables.endingFlashLines, (std::vector<std::string>{"one", "two", "three"}));
+       }},
+      {"mixed line ends",
+       everyFile("one\r\ntwo\nthree\rfour\n\r"),
+       Expect::RefusedNoIcon,
+       {"KL Does Not Allow Empty Line"}},
+      {"mixed line ends, no empty line",
+       everyFile("one\r\ntwo\nthree\rfour"),
+       Expect::Starts,
+       {},
+       rowsAre({"one", "two", "three", "four"})},
+      {"bytes above 0x7F at every position of every file",
+       everyFile(highRows),
+       Expect::Starts,
+       {},
+       [&](keyloft::KeyloftWindow& w) {
+         rowsAre({high.substr(0, 39), high.substr(39, 39), high.substr(78, 39), high.substr(117)})(w);
+         EXPECT_EQ(w.windowTitle(), codepage::toQString(high.substr(117)));
+         EXPECT_EQ(w.windowTitle().front(), QChar(0x00F5));  // byte 0xF5 is õ
+       }},
+      {"high-byte title",
+       [](const fs::path& root) { write(root / "tt" / "Title1.txt", "\xC9l\xE8ve \x80 \x9C"); },
+       Expect::Starts,
+       {},
+       [](keyloft::KeyloftWindow& w) { EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Élève € œ")); }},
+      {"guide of 100,000 lines",
+       [](const fs::path& root) { write(root / "tt" / "guideX1.txt", guideLines(100000)); },
+       Expect::Starts,
+       {},
+       [](keyloft::KeyloftWindow& w) {
+         EXPECT_EQ(w.form().tables.guideTexts[320], "guide 320");
+         EXPECT_EQ(w.form().tables.guideTexts[0], "guide 0");
+       }},
+  };
+  for (const auto& c : cases) run(c);
+}
+
+// Random bytes in one file at a time, then in all five: the title, guide and
+// flash files take anything; the lesson is refused by its rules or taken.
+TEST_F(KeyloftStartUp, RandomBinaryDataInEveryFile) {
+  std::mt19937 rng(1252);
+  const std::vector<std::string> lessonRefusals = {
+      keyloft::refusals::lineTooLong.text, keyloft::refusals::tooManyLines.text,
+      keyloft::refusals::emptyLine.text, keyloft::refusals::noLines.text};
+  for (int round = 0; round < 4; ++round) {
+    for (int which = 0; which <= 5; ++which) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", file " + (which < 5 ? kFiles[which] : "all five"));
+      QTemporaryDir dir;
+      const fs::path root = QFile::encodeName(dir.path()).toStdString();
+      validFolder(root);
+      for (int f = 0; f < 5; ++f)
+        if (f == which || which == 5) write(root / "tt" / kFiles[f], randomBytes(rng, 1 + rng() % 8192));
+      const Started s = start(root);
+      const bool lessonSpoilt = which == 2 || which == 5;
+      if (s.boxes.empty()) {
+        EXPECT_TRUE(s.windowShown);
+        EXPECT_FALSE(s.exitCode.has_value());
+        continue;
+      }
+      ASSERT_TRUE(lessonSpoilt) << "refused a folder whose lesson is sound: "
+                                << s.boxes.front().text.toStdString();
+      ASSERT_EQ(s.boxes.size(), 1u);
+      EXPECT_NE(std::find(lessonRefusals.begin(), lessonRefusals.end(), s.boxes.front().text.toStdString()),
+                lessonRefusals.end())
+          << s.boxes.front().text.toStdString();
+      EXPECT_FALSE(s.anyTopLevelShown);
+      ASSERT_TRUE(s.exitCode.has_value());
+      EXPECT_NE(*s.exitCode, 0);
+    }
+  }
+}
+
+// A lesson of 1 GiB whose first line never ends (a sparse file, so the disk
+// holds nothing of it) is refused by its 40th character, without reading on.
+TEST_F(KeyloftStartUp, EndlessFirstLineIsRefusedInSmallMemory) {
+  QTemporaryDir dir;
+  const fs::path root = QFile::encodeName(dir.path()).toStdString();
+  validFolder(root);
+  const fs::path lesson = root / "tt" / "ex.txt";
+  write(lesson, std::string(64, 'a'));
+  fs::resize_file(lesson, std::uintmax_t{1} << 30);
+  const long before = peakRssKiB();
+  const Started s = start(root);
+  const long grown = peakRssKiB() - before;
+  ASSERT_EQ(s.boxes.size(), 1u);
+  EXPECT_EQ(s.boxes.front().text.toStdString(), keyloft::refusals::lineTooLong.text);
+  EXPECT_FALSE(s.anyTopLevelShown);
+  EXPECT_LT(grown, 64 * 1024) << "peak memory grew by " << grown << " KiB";
+}
+
+}  // namespace

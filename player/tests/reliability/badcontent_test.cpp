@@ -1,0 +1,308 @@
+// Chapterview on content folders that teachers could really hand it: odd
+// links, names and sizes, files that are folders, media that cannot play,
+// folders that vanish while it runs. Through the real window and start-up, on
+// the offscreen platform, with message boxes and the desktop's viewer
+// answered by the test. The program must show a start-up failure in its box
+// and go on, and never end, hang or raise a box anywhere else.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMediaPlayer>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+#include <memory>
+#include <random>
+
+#include "frmplayer.h"
+#include "mediastrip.h"
+#include "windowfixture.h"
+
+namespace {
+
+// A file whose path may hold bytes that are not text, its folders made by
+// their bytes: a name that only goes through QString would come out changed.
+void nativeFile(const ContentFolder& content, const QByteArray& rel, const QByteArray& bytes) {
+  QByteArray path = content.native({});
+  const QList<QByteArray> parts = rel.split('/');
+  for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+    path += parts[i];
+    ::mkdir(path.constData(), 0755);
+    path += '/';
+  }
+  path += parts.last();
+  FILE* f = std::fopen(path.constData(), "wb");
+  ASSERT_NE(f, nullptr) << path.toStdString();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
+  std::fclose(f);
+}
+
+const QString kBoxTitle = QStringLiteral("TellmarTrainer V2.x");
+constexpr int kCollapsed = 5070 / 15, kExpanded = 9825 / 15;
+
+class ChapterviewBadContent : public ::testing::Test {
+ protected:
+  void SetUp() override { content.standard(); }
+
+  void startOn(const QString& folder) {
+    w = std::make_unique<frmPlayer>(folder);
+    w->start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  }
+
+  int outerHeight() const { return w->frameGeometry().height(); }
+
+  int chapterRow(const QByteArray& native) const {
+    for (int i = 0; i < w->cboChapter->count(); ++i)
+      if (w->cboChapter->itemData(i).toByteArray() == native) return i;
+    return -1;
+  }
+
+  // Through the drop-down's own list, as a mouse user picks.
+  void pickChapter(const QByteArray& native) {
+    const int row = chapterRow(native);
+    ASSERT_GE(row, 0) << native.toStdString();
+    w->cboChapter->showPopup();
+    QAbstractItemView* view = w->cboChapter->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    view->scrollTo(view->model()->index(row, 0));
+    const QRect r = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_FALSE(view->isVisible());
+  }
+
+  QList<QByteArray> media() const {
+    QList<QByteArray> out;
+    for (int i = 0; i < w->lstMedia->count(); ++i)
+      out << w->lstMedia->item(i)->data(Qt::UserRole).toByteArray();
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  void clickMedia(const QByteArray& native) {
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < w->lstMedia->count(); ++i)
+      if (w->lstMedia->item(i)->data(Qt::UserRole).toByteArray() == native) item = w->lstMedia->item(i);
+    ASSERT_NE(item, nullptr) << native.toStdString();
+    w->lstMedia->scrollToItem(item);
+    QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {},
+                      w->lstMedia->visualItemRect(item).center());
+  }
+
+  qint64 playerPosition() const {
+    auto* player = w->wmp->findChild<QMediaPlayer*>();
+    return player ? player->position() : -1;
+  }
+  bool playsBeyond(qint64 ms) const {
+    return QTest::qWaitFor([&] { return playerPosition() > ms; }, 15000);
+  }
+  // The player has tried the item and says where it stands.
+  bool playerSettled() const {
+    return QTest::qWaitFor(
+        [&] {
+          auto* player = w->wmp->findChild<QMediaPlayer*>();
+          if (!player) return false;
+          const auto s = player->mediaStatus();
+          return player->error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia ||
+                 s == QMediaPlayer::EndOfMedia || player->position() > 0;
+        },
+        15000);
+  }
+
+  ContentFolder content;
+  BoxCatcher boxes;
+  UrlCatcher urls;
+  std::unique_ptr<frmPlayer> w;
+};
+
+// Start-up on a program folder that cannot be read, and on read-me files that
+// are empty or a folder. A failure shows one box, then the window at its
+// design size with what was read so far; an empty read-me is an empty text.
+TEST_F(ChapterviewBadContent, StartUpOnAnUnreadableFolderOrAnOddReadMe) {
+  content.file("plain", "a plain file");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    QString folder;
+    QString inBox;  // empty: no box
+    int chapters;
+  } rows[] = {
+      // A path through a plain file cannot be read, even by root.
+      {"program folder unreadable", [] {}, content.path(QStringLiteral("plain/below")),
+       content.path(QStringLiteral("plain/below")), 0},
+      {"read-me empty", [&] { content.file("readMe1st.txt", ""); }, content.path(), {}, 3},
+      {"read-me is a folder",
+       [&] {
+         QFile::remove(content.path(QStringLiteral("readMe1st.txt")));
+         content.folder("readMe1st.txt");
+       },
+       content.path(), content.path(QStringLiteral("readMe1st.txt")), 4},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    boxes.shown.clear();
+    r.make();
+    startOn(r.folder);
+    EXPECT_EQ(w->cboChapter->count(), r.chapters);
+    EXPECT_EQ(w->txtDescription->toPlainText(), QString());
+    if (r.inBox.isEmpty()) {
+      EXPECT_TRUE(boxes.shown.isEmpty());
+      EXPECT_EQ(outerHeight(), kCollapsed);
+      continue;
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].title, kBoxTitle);
+    EXPECT_EQ(boxes.shown[0].icon, dialogs::Icon::None);
+    EXPECT_TRUE(boxes.shown[0].text.contains(r.inBox)) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(w->wmp->isVisible()) << "the design size shows the player area";
+  }
+}
+
+// Links that loop or lead nowhere, a folder named like a clip, names of 255
+// bytes and a name that is not text: only real media files list, every
+// chapter folder lists, and the long names still play.
+TEST_F(ChapterviewBadContent, LinksLongNamesAndFoldersNamedLikeMedia) {
+  const QByteArray longChapter(255, 'c');
+  const QByteArray longClip = QByteArray(251, 'm') + ".wav";
+  content.clip("Odd/good.wav");
+  content.clip("Odd/" + longClip);
+  content.folder("Odd/folder.avi");
+  content.clip(longChapter + "/inside.wav");
+  nativeFile(content, "\xff\xfe/x.wav", wavClip(2));
+  const auto link = [&](const QByteArray& target, const QByteArray& at) {
+    ASSERT_EQ(::symlink(target.constData(), content.native(at).constData()), 0) << at.toStdString();
+  };
+  link(content.native("Odd/loop.avi"), "Odd/loop.avi");
+  link(content.native("Odd/nothing.wav"), "Odd/dangling.wmv");
+  link(content.native("Odd/good.wav"), "Odd/linked.mp3");
+  link(content.native("spin"), "spin");
+  link(content.native("nowhere"), "ghost");
+  link(content.native("Odd"), "OddToo");
+
+  startOn(content.path());
+  EXPECT_TRUE(boxes.shown.isEmpty());
+  for (const QByteArray& chapter :
+       {QByteArray("Odd"), QByteArray("OddToo"), longChapter, QByteArray("\xff\xfe")})
+    EXPECT_GE(chapterRow(chapter), 0) << chapter.toStdString();
+  EXPECT_LT(chapterRow("spin"), 0);
+  EXPECT_LT(chapterRow("ghost"), 0);
+  EXPECT_EQ(w->cboChapter->count(), 7);
+
+  pickChapter("Odd");
+  EXPECT_EQ(media(), (QList<QByteArray>{"good.wav", "linked.mp3", longClip}));
+  clickMedia(longClip);  // its description's name would be too long: no description
+  EXPECT_EQ(w->txtDescription->toPlainText(), QString());
+  EXPECT_EQ(outerHeight(), kExpanded);
+  EXPECT_TRUE(playsBeyond(200));
+
+  pickChapter(longChapter);
+  EXPECT_EQ(media(), (QList<QByteArray>{"inside.wav"}));
+  clickMedia("inside.wav");
+  EXPECT_TRUE(playsBeyond(200));
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// Description files that are a folder, empty, or 50 MB.
+TEST_F(ChapterviewBadContent, DescriptionsThatAreFoldersEmptyOrHuge) {
+  QByteArray huge;
+  const QByteArray line = "A long description line of the course, repeated to fill fifty megabytes.\r\n";
+  while (huge.size() < 50 * 1024 * 1024) huge += line;
+  content.clip("Desc/folder.wav", 1);
+  content.folder("Desc/Desc_folder.txt");
+  content.clip("Desc/empty.wav", 1);
+  content.file("Desc/Desc_empty.txt", "");
+  content.clip("Desc/huge.wav", 1);
+  content.file("Desc/Desc_huge.txt", huge);
+
+  startOn(content.path());
+  pickChapter("Desc");
+  const struct {
+    QByteArray clip;
+    qsizetype length;
+  } rows[] = {{"folder.wav", 0}, {"huge.wav", huge.size() - huge.count('\r')}, {"empty.wav", 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.clip.toStdString());
+    clickMedia(r.clip);
+    EXPECT_EQ(w->txtDescription->toPlainText().size(), r.length);
+    EXPECT_EQ(outerHeight(), kExpanded);
+  }
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// Media that cannot play: random bytes, zero bytes, files cut off half-way.
+// The player shows its own state; no box, and the window goes on playing the
+// next good clip.
+TEST_F(ChapterviewBadContent, BrokenMediaLeaveItToThePlayer) {
+  std::mt19937 rng(7);
+  QByteArray noise(256 * 1024, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  const QByteArray wav = wavClip(4);
+  content.file("Broken/noise.avi", noise);
+  content.file("Broken/zero.mp4", {});
+  content.file("Broken/halfway.wav", wav.left(wav.size() / 2));
+  content.clip("Broken/good.wav");
+
+  // A real video clip, made here, cut off before its index.
+  const QString mp4 = content.path(QStringLiteral("whole.mp4"));
+  QProcess ffmpeg;
+  ffmpeg.start(
+      QStringLiteral("ffmpeg"),
+      {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+       QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=2:size=64x48:rate=10"),
+       QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), mp4});
+  ASSERT_TRUE(ffmpeg.waitForFinished(60000)) << "ffmpeg did not run";
+  ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+  QFile whole(mp4);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray video = whole.readAll();
+  content.file("Broken/halfway.mp4", video.left(video.size() / 2));
+
+  startOn(content.path());
+  pickChapter("Broken");
+  EXPECT_EQ(media(), (QList<QByteArray>{"good.wav", "halfway.mp4", "halfway.wav", "noise.avi", "zero.mp4"}));
+  for (const QByteArray clip : {"noise.avi", "zero.mp4", "halfway.mp4", "halfway.wav"}) {
+    SCOPED_TRACE(clip.toStdString());
+    clickMedia(clip);
+    EXPECT_TRUE(playerSettled());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(outerHeight(), kExpanded);
+    EXPECT_FALSE(w->wmp->statusText().isEmpty()) << "the player shows its state";
+  }
+  clickMedia("good.wav");
+  EXPECT_TRUE(playsBeyond(200));
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// A chapter folder removed after a chapter choice and before a media choice:
+// no description, the player gets a path that is gone and says so itself.
+TEST_F(ChapterviewBadContent, ChapterVanishesBeforeAMediaChoice) {
+  startOn(content.path());
+  pickChapter("Alpha");
+  ASSERT_EQ(w->lstMedia->count(), 3);
+  ASSERT_TRUE(QDir(content.path(QStringLiteral("Alpha"))).removeRecursively());
+  clickMedia("one.wav");
+  EXPECT_EQ(w->txtDescription->toPlainText(), QString());
+  EXPECT_TRUE(playerSettled());
+  EXPECT_TRUE(boxes.shown.isEmpty());
+  EXPECT_EQ(outerHeight(), kExpanded);
+  pickChapter("Beta");
+  clickMedia("four.wav");
+  EXPECT_TRUE(playsBeyond(200));
+}
+
+// Neither document beside the program: both menus do nothing visible.
+TEST_F(ChapterviewBadContent, BothDocumentsMissing) {
+  startOn(content.path());
+  w->mnuInfo->trigger();
+  w->mnuManual->trigger();
+  EXPECT_TRUE(urls.opened.isEmpty());
+  EXPECT_TRUE(boxes.shown.isEmpty());
+  EXPECT_TRUE(w->isVisible());
+}
+
+}  // namespace
