@@ -1,0 +1,206 @@
+#include "lessoncheck.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include "clslessoncoach.h"
+#include "codepage.h"
+#include "lessonfiles.h"
+
+namespace keyloft {
+namespace {
+
+using contentcheck::Finding;
+using contentcheck::Severity;
+
+// Lines of a lesson past this are not held in memory: the row is refused
+// long before, and an endless line must not exhaust the machine.
+constexpr std::size_t walkLineLimit = 1 << 20;
+constexpr std::size_t flashCycle = 5, endingCycle = 2;
+
+class Checker {
+ public:
+  explicit Checker(const std::filesystem::path& tt) : tt_(tt), coach_(tables_) {}
+
+  std::vector<Finding> run() {
+    checkTitle();
+    const bool guideRead = checkGuide();
+    checkLesson(guideRead);
+    checkFlash("Flash.txt", flashCycle, "start-up", &loadFlashLines);
+    checkFlash("EndingFlash.txt", endingCycle, "ending", &loadEndingFlashLines);
+    return std::move(findings_);
+  }
+
+ private:
+  std::string pathOf(const char* name) const { return (tt_ / name).string(); }
+
+  void add(const std::string& file, int line, Severity s, std::string text) {
+    findings_.push_back(Finding{file, line, s, std::move(text)});
+  }
+
+  // Whether the file can be read at all; if not, the one error that says why.
+  bool readable(const std::string& file, const std::optional<std::string>& reason) {
+    if (!reason) return true;
+    // The core's reasons read "it does not exist", "it cannot be read (...)".
+    std::string why = *reason;
+    if (why.rfind("it ", 0) == 0) why.replace(0, 2, "the file");
+    add(file, 0, Severity::Error, why + "; Keyloft will not start");
+    return false;
+  }
+
+  // The loader is the judge: should the walk ever miss what it refuses, its
+  // own words still reach the author.
+  void judge(const std::string& file, const std::optional<Refusal>& refused, std::size_t firstOfFile) {
+    const std::vector<Finding> own(findings_.begin() + static_cast<std::ptrdiff_t>(firstOfFile),
+                                   findings_.end());
+    if (refused && !contentcheck::anyError(own)) add(file, 0, Severity::Error, refused->text);
+  }
+
+  // Counts the lines without keeping them.
+  std::optional<std::string> countLines(const std::string& file, std::size_t& n) {
+    n = 0;
+    return readLines(file, [&](std::string_view, bool) {
+      ++n;
+      return true;
+    });
+  }
+
+  void checkTitle() {
+    const auto file = pathOf("Title1.txt");
+    const std::size_t first = findings_.size();
+    std::string title;
+    const auto refused = coach_.GetTitle(file, title);
+    std::size_t n = 0;
+    readable(file, countLines(file, n));
+    judge(file, refused, first);
+  }
+
+  bool checkGuide() {
+    const auto file = pathOf("guideX1.txt");
+    const std::size_t first = findings_.size();
+    const auto refused = coach_.getGuideX(file);
+    std::size_t n = 0;
+    const bool read = readable(file, countLines(file, n));
+    judge(file, refused, first);
+    if (!read || refused) return false;
+    if (n > tables_.guideTexts.size())
+      add(file, static_cast<int>(tables_.guideTexts.size()) + 1, Severity::Warning,
+          "the guide has " + std::to_string(n) + " lines; lines past " +
+              std::to_string(tables_.guideTexts.size()) + " serve no character and are ignored");
+    return true;
+  }
+
+  void checkLesson(bool guideRead) {
+    const auto file = pathOf("ex.txt");
+    const auto refused = coach_.getNewLesson(file);
+    const std::size_t before = findings_.size();
+    int r = 0;
+    bool cut = false;
+    std::array<bool, 256> seen{};
+    const auto failed = readLines(
+        file,
+        [&](std::string_view line, bool tooLong) {
+          ++r;
+          if (tooLong) {
+            add(file, r, Severity::Error,
+                "the row has more than " + std::to_string(walkLineLimit) +
+                    " characters (at most 39 are allowed); the rest of the file is not checked");
+            cut = true;
+            return false;
+          }
+          checkRow(file, r, line, guideRead, seen);
+          return true;
+        },
+        walkLineLimit);
+    if (!readable(file, failed)) return judge(file, refused, before);
+    if (!cut && r > maxLessonLines)
+      add(file, maxLessonLines + 1, Severity::Error,
+          "the lesson has " + std::to_string(r) + " rows; at most " + std::to_string(maxLessonLines) +
+              " are allowed");
+    if (r == 0) add(file, 0, Severity::Error, "the lesson has no rows");
+    judge(file, refused, before);
+  }
+
+  void checkRow(const std::string& file, int r, std::string_view line, bool guideRead,
+                std::array<bool, 256>& seen) {
+    if (line.size() > maxLessonLineLength) {
+      add(file, r, Severity::Error,
+          "the row has " + std::to_string(line.size()) + " characters; at most " +
+              std::to_string(maxLessonLineLength) + " are allowed");
+      return;
+    }
+    if (line.empty()) {
+      add(file, r, Severity::Error, "empty row; every row needs at least one character");
+      return;
+    }
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto code = static_cast<unsigned char>(line[i]);
+      const std::string at = "column " + std::to_string(i + 1) + ": ";
+      if (const auto what = controlName(code)) {
+        add(file, r, Severity::Warning,
+            at + *what + " is never judged as typed right, so the row can only be passed with a wrong key");
+        continue;
+      }
+      if (guideRead && !seen[code] && tables_.guideTexts[code].empty())
+        add(file, r, Severity::Warning,
+            at + shown(code) + " has no guide text (line " + std::to_string(code + 1) +
+                " of guideX1.txt is empty or missing)");
+      seen[code] = true;
+    }
+    if (line.back() == ' ')
+      add(file, r, Severity::Warning,
+          "the row ends in a space, which does not show on the board yet must be typed");
+  }
+
+  // Keys the drill never takes as the expected character (Backspace and Tab
+  // are dropped before judging) and codes no keyboard sends for a character.
+  static std::optional<std::string> controlName(unsigned char code) {
+    const char32_t u = codepage::toUnicode(code);
+    if (code == 8) return "a Backspace";
+    if (code == 9) return "a Tab";
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", code);
+      return std::string("control character ") + hex;
+    }
+    return std::nullopt;
+  }
+
+  static std::string shown(unsigned char code) {
+    if (code == ' ') return "the space";
+    return "'" + codepage::toUtf8(std::string(1, static_cast<char>(code))) + "'";
+  }
+
+  void checkFlash(const char* name, std::size_t shownLines, const char* cycle,
+                  std::optional<Refusal> (*loader)(LessonTables&, const std::filesystem::path&)) {
+    const auto file = pathOf(name);
+    const std::size_t first = findings_.size();
+    const auto refused = loader(tables_, file);
+    std::size_t n = 0;
+    const bool read = readable(file, countLines(file, n));
+    judge(file, refused, first);
+    if (!read || refused) return;
+    if (n < shownLines)
+      add(file, 0, Severity::Warning,
+          "has " + std::to_string(n) + (n == 1 ? " line" : " lines") + "; the " + cycle + " cycle shows " +
+              std::to_string(shownLines) + ", the missing ones as empty messages");
+  }
+
+  std::filesystem::path tt_;
+  LessonTables tables_;
+  clsLessonCoach coach_;
+  std::vector<Finding> findings_;
+};
+
+}  // namespace
+
+std::vector<contentcheck::Finding> checkLessonFolder(const std::filesystem::path& tt) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(tt, ec))
+    return {Finding{tt.string(), 0, Severity::Error, "no such folder; Keyloft reads its lesson from here"}};
+  return Checker(tt).run();
+}
+
+}  // namespace keyloft

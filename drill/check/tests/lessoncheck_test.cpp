@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clslessoncoach.h"
+#include "lessoncheck.h"
+
+namespace keyloft {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LessonFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/keyloft-check-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    tt_ = root_ / "tt";
+    fs::create_directory(tt_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  void write(const char* name, const std::string& bytes) { write(tt_ / name, bytes); }
+
+  static std::string repeat(const std::string& line, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += line + "\r\n";
+    return out;
+  }
+
+  // A folder Keyloft takes without a word: every character of the lesson has
+  // its guide text, and both cycles have the lines they show.
+  void writeSound() {
+    write("Title1.txt", "Home row\r\n");
+    write("guideX1.txt", repeat("press it", 256));
+    write("ex.txt", "asdf jkl;\r\nfjfj\r\n");
+    write("Flash.txt", repeat("Ready?", 5));
+    write("EndingFlash.txt", repeat("Well done", 2));
+  }
+
+  // The report with the folder shown as "tt", so the expected text is fixed.
+  std::string report() {
+    std::string text = contentcheck::formatReport(checkLessonFolder(tt_));
+    const std::string prefix = tt_.string();
+    for (std::size_t at; (at = text.find(prefix)) != std::string::npos;)
+      text.replace(at, prefix.size(), "tt");
+    return text;
+  }
+
+  fs::path root_, tt_;
+};
+
+TEST_F(LessonFolder, SoundFolderHasNothingToReport) {
+  writeSound();
+  EXPECT_EQ(report(), "");
+}
+
+// Every kind of fault in one folder, each reported where it lies, in the
+// order the drill reads the files.
+TEST_F(LessonFolder, ReportsEveryFaultAtOnce) {
+  std::string guide = repeat("press it", 323);
+  // Line 114 serves 'q'.
+  guide.replace(guide.find("press it", 113 * 10), 8, "");
+  write("guideX1.txt", guide);
+  write("ex.txt",
+        "fine\r\n" + std::string(40, 'a') + "\r\n\r\na\tb\r\nab \r\naq\r\nqq\r\n" + repeat("a", 96));
+  write("Flash.txt", "one\r\ntwo\r\n\r\n");
+  write("EndingFlash.txt", "");
+  EXPECT_EQ(report(),
+            "tt/Title1.txt: error: the file does not exist; Keyloft will not start\n"
+            "tt/guideX1.txt:322: warning: the guide has 323 lines; lines past 321 serve no character and are "
+            "ignored\n"
+            "tt/ex.txt:2: error: the row has 40 characters; at most 39 are allowed\n"
+            "tt/ex.txt:3: error: empty row; every row needs at least one character\n"
+            "tt/ex.txt:4: warning: column 2: a Tab is never judged as typed right, so the row can only be "
+            "passed with a wrong key\n"
+            "tt/ex.txt:5: warning: the row ends in a space, which does not show on the board yet must be "
+            "typed\n"
+            "tt/ex.txt:6: warning: column 2: 'q' has no guide text (line 114 of guideX1.txt is empty or "
+            "missing)\n"
+            "tt/ex.txt:102: error: the lesson has 103 rows; at most 101 are allowed\n"
+            "tt/Flash.txt: warning: has 3 lines; the start-up cycle shows 5, the missing ones as empty "
+            "messages\n"
+            "tt/EndingFlash.txt: warning: has 0 lines; the ending cycle shows 2, the missing ones as empty "
+            "messages\n");
+}
+
+// The lesson limits at their edges: what the checker calls an error is what
+// the drill refuses, and the error names the line at fault.
+TEST_F(LessonFolder, LessonVerdictMatchesTheDrill) {
+  struct Case {
+    const char* name;
+    std::string lesson;
+    std::vector<int> errorLines;  // 0: the file as a whole
+  };
+  const Case cases[] = {
+      {"39 characters", std::string(39, 'a') + "\r\n", {}},
+      {"40 characters", std::string(39, 'a') + "\r\n" + std::string(40, 'a'), {2}},
+      {"101 lines", repeat("a", 101), {}},
+      {"102 lines", repeat("a", 102), {102}},
+      {"one trailing line end", "a\r\n", {}},
+      {"two trailing line ends", "a\r\n\r\n", {2}},
+      {"cr alone, lf alone", "a\rb\nc", {}},
+      {"only spaces", "   \r\n", {}},
+      {"no lines", "", {0}},
+      {"long line among too many",
+       repeat("a", 19) + std::string(45, 'b') + "\r\n" + repeat("a", 130),
+       {20, 102}},
+      {"endless line", std::string(3 << 20, 'a'), {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSound();
+    write("ex.txt", c.lesson);
+    const auto findings = checkLessonFolder(tt_);
+    std::vector<int> errors;
+    for (const auto& f : findings)
+      if (f.severity == contentcheck::Severity::Error) errors.push_back(f.line);
+    EXPECT_EQ(errors, c.errorLines);
+
+    LessonTables tables;
+    clsLessonCoach coach(tables);
+    EXPECT_EQ(coach.getNewLesson(tt_ / "ex.txt").has_value(), !c.errorLines.empty());
+  }
+}
+
+TEST_F(LessonFolder, ControlCharactersAndGuideGapsAreReportedOncePerPlace) {
+  writeSound();
+  std::string guide = repeat("press it", 40);  // codes 40 and up have no guide text
+  write("guideX1.txt", guide);
+  write("ex.txt", std::string("ab\x01") + "\r\nba\x81\x08\r\n");
+  EXPECT_EQ(
+      report(),
+      "tt/ex.txt:1: warning: column 1: 'a' has no guide text (line 98 of guideX1.txt is empty or missing)\n"
+      "tt/ex.txt:1: warning: column 2: 'b' has no guide text (line 99 of guideX1.txt is empty or missing)\n"
+      "tt/ex.txt:1: warning: column 3: control character 0x01 is never judged as typed right, so the row "
+      "can only be passed with a wrong key\n"
+      "tt/ex.txt:2: warning: column 3: control character 0x81 is never judged as typed right, so the "
+      "row can only be passed with a wrong key\n"
+      "tt/ex.txt:2: warning: column 4: a Backspace is never judged as typed right, so the row can only "
+      "be passed with a wrong key\n");
+}
+
+TEST_F(LessonFolder, UnreadableFilesAndAMissingFolder) {
+  writeSound();
+  fs::remove(tt_ / "Flash.txt");
+  fs::create_directory(tt_ / "Flash.txt");
+  EXPECT_EQ(report(),
+            "tt/Flash.txt: error: the file cannot be read (it is a folder); Keyloft will not start\n");
+  EXPECT_EQ(contentcheck::formatReport(checkLessonFolder(root_ / "nowhere")),
+            (root_ / "nowhere").string() + ": error: no such folder; Keyloft reads its lesson from here\n");
+}
+
+// The tool itself: its exit status, and the folder it checks when given none.
+class Tool : public LessonFolder {
+ protected:
+  struct Run {
+    int status;
+    std::string out;
+  };
+  static Run run(const fs::path& exe, const std::string& args) {
+    const std::string cmd = "'" + exe.string() + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    Run r{-1, {}};
+    char buf[4096];
+    for (std::size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int raw = p ? pclose(p) : -1;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+  }
+  fs::path copyTool(const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::copy_file(KEYLOFT_CHECK_EXE, dir / "keyloft-check");
+    return dir / "keyloft-check";
+  }
+};
+
+TEST_F(Tool, ExitStatusSaysWhetherKeyloftWouldStart) {
+  writeSound();
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'").status, 0);
+  write("ex.txt", "ab \r\n");
+  const Run warned = run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'");
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_NE(warned.out.find("ex.txt:1: warning:"), std::string::npos) << warned.out;
+  write("ex.txt", "\r\n");
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'").status, 1);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "a b").status, 2);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "--folder").status, 2);
+}
+
+TEST_F(Tool, DefaultFolderIsTheLessonBesideTheToolOrBesideKeyloft) {
+  // Laid out like the suite: tools/ beside Keyloft/.
+  write(root_ / "suite/Keyloft/tt/ex.txt", "\r\n");
+  const Run shipped = run(copyTool(root_ / "suite/tools"), "");
+  EXPECT_EQ(shipped.status, 1);
+  EXPECT_EQ(shipped.out.find((fs::canonical(root_) / "suite/Keyloft/tt/Title1.txt").string() + ": error:"),
+            0u)
+      << shipped.out;
+
+  // Copied into a Keyloft folder, it checks that folder's tt.
+  write(root_ / "mine/tt/ex.txt", "\r\n");
+  const Run beside = run(copyTool(root_ / "mine"), "");
+  EXPECT_EQ(beside.out.find((fs::canonical(root_) / "mine/tt/Title1.txt").string() + ": error:"), 0u)
+      << beside.out;
+}
+
+}  // namespace
+}  // namespace keyloft
