@@ -1,0 +1,379 @@
+// The media strip: no player until the first item, every listed kind of file
+// plays to its end headless, files it cannot play end in its status and
+// nowhere else, its controls drive the player and report as the control
+// does, and both sizes the programs embed it at hold all its controls.
+#include "mediastrip.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QAudioOutput>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVideoWidget>
+#include <memory>
+
+#include "qtprinters.h"
+
+namespace {
+
+// Generous: the sanitizer build decodes slowly. A wait, never a measurement.
+constexpr int waitMs = 30000;
+
+QString fixtures() {
+  static const auto dir = std::make_unique<QTemporaryDir>();
+  return dir->path();
+}
+
+// Makes `name` in the fixture folder with ffmpeg, from a test picture and a
+// tone of `seconds`; the extension picks the codecs a file of that kind has.
+QString clip(const QString& name, int seconds = 1) {
+  const QString path = fixtures() + QLatin1Char('/') + name;
+  if (QFile::exists(path)) return path;
+  const QString ext = name.section(QLatin1Char('.'), -1);
+  const QString len = QString::number(seconds);
+  QStringList video = {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                       QStringLiteral("testsrc=size=160x120:rate=25:duration=") + len};
+  const QStringList audio = {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("sine=frequency=440:sample_rate=44100:duration=") + len};
+  QStringList codecs;
+  if (ext == u"avi") codecs = QStringList{QStringLiteral("-c:v mpeg4 -c:a libmp3lame")};
+  if (ext == u"wmv") codecs = QStringList{QStringLiteral("-c:v wmv2 -c:a wmav2 -f asf")};
+  if (ext == u"mov" || ext == u"mp4")
+    codecs = QStringList{QStringLiteral("-c:v libx264 -pix_fmt yuv420p -c:a aac")};
+  if (ext == u"mpg" || ext == u"mpeg")
+    codecs = QStringList{QStringLiteral("-c:v mpeg1video -c:a mp2 -f mpeg")};
+  // A video CD track: an MPEG-1 program stream under another name.
+  if (ext == u"dat") codecs = QStringList{QStringLiteral("-target ntsc-vcd -f vcd")};
+  if (ext == u"wav") codecs = QStringList{QStringLiteral("-c:a pcm_s16le")};
+  if (ext == u"mp3") codecs = QStringList{QStringLiteral("-c:a libmp3lame")};
+  if (ext == u"wma") codecs = QStringList{QStringLiteral("-c:a wmav2 -f asf")};
+  const bool audioOnly = ext == u"wav" || ext == u"mp3" || ext == u"wma";
+  QStringList args = {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
+  if (!audioOnly) args += video;
+  args += audio;
+  args += codecs.join(QLatin1Char(' ')).split(QLatin1Char(' '));
+  args += path;
+  QProcess ffmpeg;
+  ffmpeg.start(QStringLiteral("ffmpeg"), args);
+  const bool ran = ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+  EXPECT_TRUE(ran) << "ffmpeg could not make " << name.toStdString() << ": "
+                   << ffmpeg.readAllStandardError().toStdString();
+  return path;
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes) {
+  const QString path = fixtures() + QLatin1Char('/') + name;
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
+template <typename T>
+T* control(const MediaStrip& strip, const char* name) {
+  T* w = strip.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+// Any window besides the strip itself: a dialog the player raised.
+QWidget* strayWindow(const MediaStrip& strip) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != &strip && w->isVisible()) return w;
+  return nullptr;
+}
+
+bool sawState(const QSignalSpy& spy, int state) {
+  for (const auto& args : spy)
+    if (args.at(0).toInt() == state) return true;
+  return false;
+}
+
+// Making the player costs start-up time, so nothing of it may exist before
+// the first item; the item then comes with the stored settings.
+TEST(MediaStripPlayer, MadeAtFirstItemWithStoredSettings) {
+  for (const auto layout : {MediaStrip::Layout::ControlsOnly, MediaStrip::Layout::VideoAbove}) {
+    MediaStrip strip(layout);
+    strip.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(strip.findChildren<QMediaPlayer*>().isEmpty());
+    EXPECT_TRUE(strip.findChildren<QVideoWidget*>().isEmpty());
+    EXPECT_EQ(control<QSlider>(strip, "volume")->value(), 50);
+    EXPECT_EQ(strip.playState(), MediaStrip::Undefined);
+    strip.play();  // nothing to play yet: no player either
+    EXPECT_TRUE(strip.findChildren<QMediaPlayer*>().isEmpty());
+
+    strip.setURL(clip(QStringLiteral("a.wav")));
+    const auto players = strip.findChildren<QMediaPlayer*>();
+    ASSERT_EQ(players.size(), 1);
+    EXPECT_EQ(players[0]->loops(), QMediaPlayer::Once);
+    ASSERT_NE(players[0]->audioOutput(), nullptr);
+    EXPECT_FLOAT_EQ(players[0]->audioOutput()->volume(), 0.5f);
+    EXPECT_EQ(strip.findChildren<QVideoWidget*>().size(), layout == MediaStrip::Layout::VideoAbove ? 1 : 0);
+    EXPECT_EQ(strip.URL(), clip(QStringLiteral("a.wav")));
+
+    // The volume bar drives the output.
+    control<QSlider>(strip, "volume")->setValue(20);
+    EXPECT_FLOAT_EQ(players[0]->audioOutput()->volume(), 0.2f);
+  }
+}
+
+struct PlayCase {
+  const char* file;
+  MediaStrip::Layout layout;
+};
+
+class MediaStripPlays : public testing::TestWithParam<PlayCase> {};
+
+// Every listed kind plays once through to its end, with no screen and no
+// sound device, and the notifications the programs listen to fire.
+TEST_P(MediaStripPlays, ToItsEnd) {
+  const QString name = QString::fromLatin1(GetParam().file);
+  const QString path = clip(name);
+  MediaStrip strip(GetParam().layout);
+  strip.resize(GetParam().layout == MediaStrip::Layout::VideoAbove ? QSize(513, 297) : QSize(241, 46));
+  strip.show();
+  QSignalSpy states(&strip, &MediaStrip::playStateChanged);
+  QSignalSpy statuses(&strip, &MediaStrip::statusChanged);
+
+  strip.setURL(path);
+  QTRY_VERIFY_WITH_TIMEOUT(strip.position() > 0 || strip.playState() == MediaStrip::MediaEnded, waitMs);
+  EXPECT_EQ(strip.statusText().contains(QStringLiteral("Cannot")), false) << strip.statusText().toStdString();
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::MediaEnded), waitMs);
+  EXPECT_TRUE(sawState(states, MediaStrip::Playing));
+  EXPECT_GE(statuses.count(), 2);  // playing, then finished
+  EXPECT_EQ(strip.statusText(), QStringLiteral("Finished ") + name);
+  EXPECT_GT(strip.duration(), 0.5);
+  EXPECT_EQ(strayWindow(strip), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryListedKind, MediaStripPlays,
+                         testing::Values(PlayCase{"a.avi", MediaStrip::Layout::VideoAbove},
+                                         PlayCase{"a.wmv", MediaStrip::Layout::VideoAbove},
+                                         PlayCase{"a.mov", MediaStrip::Layout::VideoAbove},
+                                         PlayCase{"a.mpg", MediaStrip::Layout::VideoAbove},
+                                         PlayCase{"a.mpeg", MediaStrip::Layout::VideoAbove},
+                                         PlayCase{"a.dat", MediaStrip::Layout::VideoAbove},
+                                         PlayCase{"a.mp4", MediaStrip::Layout::VideoAbove},
+                                         PlayCase{"a.wav", MediaStrip::Layout::ControlsOnly},
+                                         PlayCase{"a.mp3", MediaStrip::Layout::ControlsOnly},
+                                         PlayCase{"a.wma", MediaStrip::Layout::ControlsOnly},
+                                         // Music chosen in the drill may be a video: sound only.
+                                         PlayCase{"b.mp4", MediaStrip::Layout::ControlsOnly},
+                                         PlayCase{"b.wav", MediaStrip::Layout::VideoAbove}),
+                         [](const testing::TestParamInfo<PlayCase>& info) {
+                           std::string n = info.param.file;
+                           for (char& c : n)
+                             if (c == '.') c = '_';
+                           return n;
+                         });
+
+struct BadCase {
+  const char* name;
+  QByteArray bytes;
+  bool exists;
+};
+
+class MediaStripCannotPlay : public testing::TestWithParam<BadCase> {};
+
+// What it cannot play shows in its status text only, and the next item plays.
+TEST_P(MediaStripCannotPlay, SaysSoAndGoesOn) {
+  const QString name = QString::fromLatin1(GetParam().name);
+  const QString path =
+      GetParam().exists ? writeFile(name, GetParam().bytes) : fixtures() + QStringLiteral("/missing/") + name;
+  MediaStrip strip(MediaStrip::Layout::VideoAbove);
+  strip.show();
+  QSignalSpy statuses(&strip, &MediaStrip::statusChanged);
+  strip.setURL(path);
+  QTRY_COMPARE_WITH_TIMEOUT(strip.statusText(), QStringLiteral("Cannot play ") + name, waitMs);
+  EXPECT_GE(statuses.count(), 1);
+  EXPECT_NE(strip.playState(), int(MediaStrip::Playing));
+  EXPECT_EQ(strayWindow(strip), nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // Play again tries the same item again and fails the same way.
+  strip.play();
+  QTRY_COMPARE_WITH_TIMEOUT(strip.statusText(), QStringLiteral("Cannot play ") + name, waitMs);
+
+  strip.setURL(clip(QStringLiteral("a.mp3")));
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::MediaEnded), waitMs);
+}
+
+QByteArray garbage() {
+  QByteArray b(64 * 1024, '\0');
+  quint32 x = 12345;
+  for (char& c : b) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MediaStripCannotPlay,
+    testing::Values(BadCase{"noise.mp3", garbage(), true}, BadCase{"empty.wav", QByteArray(), true},
+                    BadCase{"notes.mp4", QByteArray("not a film\r\n"), true},
+                    BadCase{"gone.avi", QByteArray(), false}),
+    [](const testing::TestParamInfo<BadCase>& info) {
+      return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
+    });
+
+// The strip's own buttons and bar drive a longer item the way a user expects.
+TEST(MediaStripControls, PauseStopSeekAndReplace) {
+  MediaStrip strip(MediaStrip::Layout::VideoAbove);
+  strip.resize(513, 297);
+  strip.show();
+  auto* playPause = control<QToolButton>(strip, "playPause");
+  auto* stop = control<QToolButton>(strip, "stop");
+  auto* seek = control<QSlider>(strip, "seek");
+  QSignalSpy states(&strip, &MediaStrip::playStateChanged);
+  QSignalSpy jumps(&strip, &MediaStrip::positionChanged);
+
+  strip.setURL(clip(QStringLiteral("long.mp4"), 20));
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Playing), waitMs);
+  QTRY_VERIFY_WITH_TIMEOUT(strip.position() > 0 && strip.duration() > 10, waitMs);
+  EXPECT_EQ(strip.statusText(), QStringLiteral("Playing long.mp4"));
+  EXPECT_EQ(jumps.count(), 0);  // steady playback is no jump
+
+  QTest::mouseClick(playPause, Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Paused), waitMs);
+  EXPECT_EQ(strip.statusText(), QStringLiteral("Paused long.mp4"));
+  EXPECT_EQ(states.last().at(0).toInt(), int(MediaStrip::Paused));
+
+  // A click in the middle of the bar jumps there.
+  states.clear();
+  const double before = strip.position();
+  QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(seek->width() / 2, seek->height() / 2));
+  ASSERT_EQ(jumps.count(), 1);
+  EXPECT_NEAR(jumps[0].at(0).toDouble(), before, 0.3);
+  EXPECT_NEAR(jumps[0].at(1).toDouble(), strip.duration() / 2, strip.duration() / 10);
+  QTRY_VERIFY_WITH_TIMEOUT(std::abs(strip.position() - jumps[0].at(1).toDouble()) < 0.5, waitMs);
+  EXPECT_EQ(strip.playState(), int(MediaStrip::Paused));  // a seek does not start it
+
+  QTest::mouseClick(playPause, Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Playing), waitMs);
+  EXPECT_GE(strip.position(), jumps[0].at(1).toDouble() - 0.5);
+
+  jumps.clear();
+  QTest::mouseClick(stop, Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Stopped), waitMs);
+  EXPECT_EQ(strip.statusText(), QStringLiteral("Stopped"));
+  ASSERT_EQ(jumps.count(), 1);
+  EXPECT_DOUBLE_EQ(jumps[0].at(1).toDouble(), 0.0);
+  EXPECT_EQ(seek->value(), 0);
+
+  // Play after stop starts from the beginning; a second item replaces it at once.
+  strip.play();
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Playing), waitMs);
+  strip.setURL(clip(QStringLiteral("a.mp3")));
+  EXPECT_EQ(strip.URL(), clip(QStringLiteral("a.mp3")));
+  QTRY_COMPARE_WITH_TIMEOUT(strip.statusText(), QStringLiteral("Playing a.mp3"), waitMs);
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::MediaEnded), waitMs);
+  EXPECT_LT(strip.duration(), 5);
+
+  // Play after the end plays the item again from its start.
+  strip.play();
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Playing), waitMs);
+  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::MediaEnded), waitMs);
+
+  // An empty item stops and clears.
+  strip.setURL(QString());
+  EXPECT_EQ(strip.playState(), int(MediaStrip::Stopped));
+  EXPECT_EQ(strip.statusText(), QStringLiteral("Ready"));
+}
+
+struct KeyCase {
+  Qt::Key key;
+  Qt::KeyboardModifiers mods;
+  int code, shift;
+};
+
+// A key pressed anywhere in the strip is reported once, as the virtual key
+// and shift state the programs expect, and still reaches the control.
+TEST(MediaStripKeys, ReportedOnceFromEveryControl) {
+  MediaStrip strip(MediaStrip::Layout::ControlsOnly);
+  strip.resize(241, 46);
+  strip.show();
+  QApplication::setActiveWindow(&strip);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+  QSignalSpy keys(&strip, &MediaStrip::keyDown);
+  const KeyCase cases[] = {
+      {Qt::Key_A, Qt::NoModifier, 0x41, 0},       {Qt::Key_A, Qt::ShiftModifier, 0x41, 1},
+      {Qt::Key_5, Qt::ControlModifier, 0x35, 2},  {Qt::Key_Space, Qt::NoModifier, 0x20, 0},
+      {Qt::Key_Return, Qt::AltModifier, 0x0D, 4}, {Qt::Key_Left, Qt::ShiftModifier, 0x25, 1},
+      {Qt::Key_F5, Qt::NoModifier, 0x74, 0},      {Qt::Key_Escape, Qt::NoModifier, 0x1B, 0},
+  };
+  for (const char* name : {"playPause", "stop", "seek", "volume"}) {
+    QWidget* w = control<QWidget>(strip, name);
+    w->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w) << name;
+    for (const KeyCase& c : cases) {
+      keys.clear();
+      QTest::keyClick(w, c.key, c.mods);
+      // Each modifier is a key of its own, pressed first.
+      const int modifiers = (c.shift & 1) + (c.shift >> 1 & 1) + (c.shift >> 2 & 1);
+      ASSERT_EQ(keys.count(), 1 + modifiers) << name << " key " << c.key;
+      EXPECT_EQ(keys.last().at(0).toInt(), c.code) << name << " key " << c.key;
+      EXPECT_EQ(keys.last().at(1).toInt(), c.shift) << name << " key " << c.key;
+      if (QApplication::focusWidget() != w) w->setFocus();  // Tab moves on
+    }
+  }
+  // The key goes on to the control it was meant for.
+  auto* volume = control<QSlider>(strip, "volume");
+  volume->setFocus();
+  const int before = volume->value();
+  QTest::keyClick(volume, Qt::Key_Right);
+  EXPECT_GT(volume->value(), before);
+}
+
+// Both embedded sizes show every control whole and side by side.
+TEST(MediaStripLayout, FitsBothEmbeddedSizes) {
+  struct Size {
+    MediaStrip::Layout layout;
+    QSize size;
+    int trailing;
+  };
+  for (const Size& s : {Size{MediaStrip::Layout::ControlsOnly, {241, 46}, 34},
+                        Size{MediaStrip::Layout::VideoAbove, {513, 297}, 0}}) {
+    MediaStrip strip(s.layout);
+    strip.setTrailingSpace(s.trailing);
+    strip.resize(s.size);
+    strip.show();
+    QCoreApplication::processEvents();
+    for (const bool withPlayer : {false, true}) {
+      if (withPlayer) {
+        strip.setURL(clip(QStringLiteral("a.wav")));
+        QCoreApplication::processEvents();
+      }
+      // The host's button covers the right end of the buttons' row.
+      const QWidget* row = strip.findChild<QWidget*>(QStringLiteral("playPause"));
+      const QRect covered(s.size.width() - s.trailing, row->y(), s.trailing, row->height());
+      std::vector<std::pair<const char*, QRect>> rects;
+      for (const char* name : {"playPause", "stop", "seek", "volume", "status", "time", "videoArea"}) {
+        const auto* w = strip.findChild<QWidget*>(QString::fromLatin1(name));
+        if (!w) {
+          EXPECT_STREQ(name, "videoArea") << "missing";
+          EXPECT_EQ(s.layout, MediaStrip::Layout::ControlsOnly);
+          continue;
+        }
+        const QRect r = w->geometry();
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_TRUE(strip.rect().contains(r)) << name << " " << testing::PrintToString(r);
+        EXPECT_FALSE(covered.intersects(r)) << name << " " << testing::PrintToString(r);
+        EXPECT_GE(r.height(), w->minimumSizeHint().height()) << name;
+        for (const auto& [other, o] : rects) EXPECT_FALSE(r.intersects(o)) << name << " overlaps " << other;
+        rects.emplace_back(name, r);
+      }
+      EXPECT_GE(strip.findChild<QWidget*>(QStringLiteral("seek"))->width(), 60);
+    }
+  }
+}
+
+}  // namespace
