@@ -73,6 +73,38 @@ int main(int argc, char** argv) {
   }
 
   const chapterview::Catalogue catalogue(fixture.folder());
+  // The list alone, outside the window, refilled from names listed once:
+  // as the window fills it (item by item into the list, then its data), and
+  // with one row height for all and each item complete before it goes in.
+  const std::vector<std::string> names = catalogue.listMediaFiles(fixture.chapter).value;
+  QListWidget plainList, quickList;
+  quickList.setUniformItemSizes(true);
+  for (QListWidget* l : {&plainList, &quickList}) {
+    l->setGeometry(window.lstMedia->geometry());
+    l->show();
+    l->viewport()->installEventFilter(&counter);
+  }
+  auto painted = [&] {
+    const int before = counter.paints;
+    for (int i = 0; i < 10 && counter.paints == before; ++i) QApplication::processEvents();
+  };
+  auto fillPlain = [&] {
+    plainList.clear();
+    for (const std::string& n : names) {
+      auto* item = new QListWidgetItem(QString::fromStdString(n), &plainList);
+      item->setData(Qt::UserRole, QByteArray::fromStdString(n));
+    }
+    painted();
+  };
+  auto fillQuick = [&] {
+    quickList.clear();
+    for (const std::string& n : names) {
+      auto* item = new QListWidgetItem(QString::fromStdString(n));
+      item->setData(Qt::UserRole, QByteArray::fromStdString(n));
+      quickList.addItem(item);
+    }
+    painted();
+  };
   std::size_t sink = 0;
   bench::printHeader();
   bench::compare({{"bare folder read, 100,000 names (floor)",
@@ -86,7 +118,11 @@ int main(int argc, char** argv) {
                    1,
                    "<= 1.5 x floor"},
                   {"chapter choice: list refilled with 10,000 names, painted", [&] { choose(empty); },
-                   [&] { choose(big); }, 1, "<= 3 x floor"}},
+                   [&] { choose(big); }, 1, "<= 3 x floor"},
+                  {"reference: the list alone, filled as the window fills it", [&] { plainList.clear(); },
+                   fillPlain, 1, ""},
+                  {"reference: the list alone, uniform item sizes, items complete before insertion",
+                   [&] { quickList.clear(); }, fillQuick, 1, ""}},
                  11);
   return sink == 0;
 }
