@@ -52,6 +52,9 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
   std::error_code ec;
   // A folder opens without error on some systems; only reading it fails.
   if (std::filesystem::is_directory(file, ec)) return "it cannot be read (it is a folder)";
+  // A pipe or a device would block the start-up or never end: only plain files are read.
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+    return "it cannot be read (it is not a plain file)";
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
   if (!f) return reasonFromErrno(errno != 0 ? errno : EIO);

@@ -283,11 +283,14 @@ std::string DrillDriver::step(const ByteSource& next) {
       if (k[2] != -2) press(k[2]);
       break;
     }
-    default: {  // the menu, the music button and the player's notifications
-      const std::uint8_t what = next() % 3;
-      if (what == 0) {
+    default: {  // the menus, the music button and the player's notifications
+      const std::uint8_t what = next() % 4;
+      if (what == 0 || what == 3) {
         ++boxesAllowed_;
-        form_->about();
+        if (what == 0)
+          form_->about();
+        else
+          form_->mnuLessonReportClick();
       } else if (what == 1) {
         const int len = next() * 2;
         platform_.dialogAnswer =

@@ -5,15 +5,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "dialogs.h"
 #include "keyloftwindow.h"
@@ -328,6 +331,46 @@ TEST_F(KeyloftStartUp, EndlessFirstLineIsRefusedInSmallMemory) {
   EXPECT_EQ(s.boxes.front().text.toStdString(), keyloft::refusals::lineTooLong.text);
   EXPECT_FALSE(s.anyTopLevelShown);
   EXPECT_LT(grown, 64 * 1024) << "peak memory grew by " << grown << " KiB";
+}
+
+// A pipe in place of a lesson file: no writer will ever come, so opening it
+// as a file would wait for ever. Whichever loader meets it must refuse it at
+// once. A helper thread watches for a reader stuck on the pipe and releases
+// it, so a loader that waits fails this test instead of hanging it.
+TEST_F(KeyloftStartUp, PipeInPlaceOfAFileIsRefusedNotWaitedOn) {
+  for (const char* f : kFiles) {
+    const std::string file = f;
+    SCOPED_TRACE(file);
+    QTemporaryDir dir;
+    const fs::path root = QFile::encodeName(dir.path()).toStdString();
+    validFolder(root);
+    const fs::path pipe = root / "tt" / file;
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    std::atomic<bool> done{false}, readerWaited{false};
+    std::thread rescue([&] {
+      while (!done) {
+        // Opening the writing end without blocking succeeds only while a reader waits.
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+          readerWaited = true;
+          ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    const Started s = start(root);
+    done = true;
+    rescue.join();
+
+    EXPECT_FALSE(readerWaited) << "start-up waited on the pipe";
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_TRUE(s.boxes.front().text.contains(QString::fromStdString(file)))
+        << s.boxes.front().text.toStdString();
+    EXPECT_EQ(s.boxes.front().icon, dialogs::Icon::Stop);
+    EXPECT_FALSE(s.anyTopLevelShown);
+  }
 }
 
 }  // namespace
