@@ -1,0 +1,147 @@
+// The Chapterview folder the build lays out, read the way the player reads
+// it: through the catalogue, and every item opened by the media stack the
+// player plays it with. The manual's table of extensions is checked against
+// the catalogue's own list, so the two cannot drift apart.
+#include <gtest/gtest.h>
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "catalogue.h"
+#include "docmaker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string stageDir = CHAPTERVIEW_STAGE_DIR;
+const fs::path sourceDir = CHAPTERVIEW_SOURCE_DIR;
+
+std::string extensionOf(const std::string& name) {
+  const std::string ext = fs::path(name).extension().string();
+  std::string lower;
+  for (char c : ext) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool audioOnly(const std::string& ext) {
+  return ext == ".wav" || ext == ".mp3" || ext == ".wma";
+}
+
+TEST(ShippedChapterview, ChaptersListDescribedItemsInSeveralFormats) {
+  const chapterview::Catalogue catalogue(stageDir);
+  const auto readMe = catalogue.readMeText();
+  ASSERT_TRUE(readMe.ok()) << readMe.failure;
+  EXPECT_FALSE(readMe.value.empty());
+
+  const auto chapters = catalogue.listChapters();
+  ASSERT_TRUE(chapters.ok()) << chapters.failure;
+  EXPECT_EQ(chapters.value.size(), 2u);
+
+  std::set<std::string> extensions;
+  int undescribed = 0;
+  for (const std::string& chapter : chapters.value) {
+    SCOPED_TRACE(chapter);
+    const auto items = catalogue.listMediaFiles(chapter);
+    ASSERT_TRUE(items.ok()) << items.failure;
+    EXPECT_FALSE(items.value.empty());
+    std::set<std::string> described;
+    for (const std::string& item : items.value) {
+      extensions.insert(extensionOf(item));
+      const auto text = catalogue.descriptionText(chapter, item);
+      EXPECT_TRUE(text.ok()) << text.failure;
+      if (text.value.empty()) {
+        ++undescribed;
+      } else {
+        described.insert(fs::path(catalogue.descriptionPath(chapter, item)).filename().string());
+      }
+    }
+    // A description whose name matches no item is one the student never sees.
+    for (const auto& entry : fs::directory_iterator(fs::path(stageDir) / chapter)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("Desc_", 0) == 0) {
+        EXPECT_TRUE(described.count(name)) << name << " describes no item";
+      }
+    }
+  }
+  EXPECT_GE(extensions.size(), 3u);
+  EXPECT_EQ(undescribed, 1) << "one item ships without a description, to show that case";
+}
+
+TEST(ShippedChapterview, DocumentsAreThereAsPdfs) {
+  for (const char* name : {"Info.pdf", "PlayerManual.pdf"}) {
+    std::ifstream in(fs::path(stageDir) / name, std::ios::binary);
+    char head[5] = {};
+    in.read(head, 5);
+    EXPECT_EQ(std::string(head, 5), "%PDF-") << name;
+  }
+}
+
+// Every item loads in the player's media stack with a picture (sound-only
+// formats aside), sound, and the few seconds it was made with.
+TEST(ShippedChapterview, EveryItemOpensInThePlayer) {
+  const chapterview::Catalogue catalogue(stageDir);
+  const auto chapters = catalogue.listChapters();
+  int opened = 0;
+  for (const std::string& chapter : chapters.value) {
+    for (const std::string& item : catalogue.listMediaFiles(chapter).value) {
+      SCOPED_TRACE(chapter + "/" + item);
+      QMediaPlayer player;
+      QAudioOutput audio;
+      audio.setMuted(true);
+      player.setAudioOutput(&audio);
+      player.setSource(QUrl::fromLocalFile(QString::fromStdString(catalogue.mediaPath(chapter, item))));
+      // The wait only bounds a hang; the assertions are on what loaded.
+      const bool settled = QTest::qWaitFor(
+          [&] {
+            const auto s = player.mediaStatus();
+            return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia;
+          },
+          30000);
+      ASSERT_TRUE(settled) << "still loading";
+      ASSERT_EQ(player.mediaStatus(), QMediaPlayer::LoadedMedia) << player.errorString().toStdString();
+      EXPECT_TRUE(player.hasAudio());
+      EXPECT_EQ(player.hasVideo(), !audioOnly(extensionOf(item)));
+      EXPECT_GE(player.duration(), 3000);
+      ++opened;
+    }
+  }
+  EXPECT_GE(opened, 3);
+}
+
+TEST(ShippedChapterview, ManualTablesEveryMediaExtension) {
+  const docmaker::Loaded manual =
+      docmaker::loadSource(QString::fromStdString((sourceDir / "docs/PlayerManual.md").string()));
+  ASSERT_TRUE(manual.error.isEmpty()) << manual.error.toStdString();
+
+  std::set<std::string> cells;
+  for (QTextFrame* frame : manual.doc->rootFrame()->childFrames()) {
+    const auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    for (int r = 0; r < table->rows(); ++r) {
+      const QTextTableCell cell = table->cellAt(r, 0);
+      QTextCursor cursor = cell.firstCursorPosition();
+      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      cells.insert(cursor.selectedText().trimmed().toStdString());
+    }
+  }
+  std::string_view rest = chapterview::mediaExtensions;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    std::string ext(rest.substr(0, comma));
+    ext.erase(0, ext.find_first_not_of(' '));
+    EXPECT_TRUE(cells.count(ext)) << ext << " is not in the manual's table of extensions";
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+}
+
+}  // namespace
