@@ -67,6 +67,19 @@ void darkBackground(QWidget* w) {
   w->setAutoFillBackground(true);
 }
 
+// The application's colours, every role set, so that the frame's white
+// caption and grey background do not reach the text box inside it.
+QPalette ownPalette(const QWidget* w) {
+  QPalette p = QApplication::palette(w);
+  for (int g = 0; g < QPalette::NColorGroups; ++g)
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+      auto group = static_cast<QPalette::ColorGroup>(g);
+      auto role = static_cast<QPalette::ColorRole>(r);
+      p.setBrush(group, role, p.brush(group, role));
+    }
+  return p;
+}
+
 // Text files hold Windows line ends; the text box breaks lines at LF only.
 QString shownText(const std::string& bytes) {
   QString s = codepage::toQString(bytes);
@@ -157,6 +170,7 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
   lstMedia->setSortingEnabled(false);
   // Every change of the selection, by mouse or arrow key, plays the entry.
   connect(lstMedia, &QListWidget::itemSelectionChanged, this, &frmPlayer::mediaChoice);
+  lstMedia->installEventFilter(this);
 
   Frame1 = new QGroupBox(QStringLiteral("Description"), Picture1);
   Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -168,7 +182,7 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
   txtDescription->setObjectName(QStringLiteral("txtDescription"));
   txtDescription->setGeometry(formRect(120, 240, 7455, 1695));
   txtDescription->setFont(formFont(false));
-  txtDescription->setPalette(QApplication::palette(txtDescription));
+  txtDescription->setPalette(ownPalette(txtDescription));
   txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
@@ -321,6 +335,22 @@ void frmPlayer::centreVertically() {
   const float top = centredTop(screenHeight, windowHeight);
   lastTop_ = top;
   move(x(), screen()->geometry().y() + static_cast<int>(std::lround(top / formUnitsPerPixel)));
+}
+
+// With nothing selected, the first arrow key selects the entry under the
+// cursor (the first one) rather than stepping past it: the list view puts
+// its cursor on the first entry, unselected, when it gets the focus.
+bool frmPlayer::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == lstMedia && e->type() == QEvent::KeyPress && lstMedia->count() > 0 &&
+      lstMedia->selectedItems().isEmpty()) {
+    int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+      QListWidgetItem* item = lstMedia->currentItem() ? lstMedia->currentItem() : lstMedia->item(0);
+      lstMedia->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
 }
 
 bool frmPlayer::event(QEvent* e) {

@@ -23,7 +23,7 @@ TEST(Centring, ExpandedWindowOnALowScreenGoesAboveItsTop) {
 
   w.move(100, 40);
   w.cboChapter->setFocus();
-  QTest::keyClick(w.cboChapter, Qt::Key_Down);
+  while (w.cboChapter->currentText() != QStringLiteral("Alpha")) QTest::keyClick(w.cboChapter, Qt::Key_Down);
   ASSERT_EQ(w.lstMedia->count(), 3);
   QTest::mouseClick(w.lstMedia->viewport(), Qt::LeftButton, {},
                     w.lstMedia->visualItemRect(w.lstMedia->item(1)).center());

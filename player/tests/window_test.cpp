@@ -176,8 +176,11 @@ TEST_F(PlayerWindow, ControlsSitWhereTheDesignPutsThem) {
   QImage shot = w->grab().toImage();
   QPoint panel = w->Picture1->mapTo(w.get(), QPoint(4, 4));
   EXPECT_EQ(shot.pixelColor(panel), QColor(64, 64, 64));
-  QImage frame = w->Frame1->grab().toImage();
-  EXPECT_EQ(frame.pixelColor(2, frame.height() - 2), QColor(64, 64, 64));
+  // The frame's own panel is shaded by the style; its background is the grey.
+  EXPECT_EQ(w->Frame1->palette().color(QPalette::Window), QColor(64, 64, 64));
+  EXPECT_TRUE(w->Frame1->autoFillBackground());
+  EXPECT_EQ(w->Frame1->palette().color(QPalette::WindowText), QColor(Qt::white));
+  EXPECT_NE(w->txtDescription->palette().color(QPalette::Base), QColor(64, 64, 64));
   w->resize(w->width(), 700);  // the player area in view
   QImage shape = w->Shape1->grab().toImage();
   EXPECT_EQ(shape.pixelColor(0, 100), QColor(Qt::white));

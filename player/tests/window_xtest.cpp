@@ -33,7 +33,7 @@ TEST(OuterHeights, AsTheServerReportsThem) {
 
   w.move(50, 60);
   w.cboChapter->setFocus();
-  QTest::keyClick(w.cboChapter, Qt::Key_Down);
+  while (w.cboChapter->currentText() != QStringLiteral("Alpha")) QTest::keyClick(w.cboChapter, Qt::Key_Down);
   QTest::mouseClick(w.lstMedia->viewport(), Qt::LeftButton, {},
                     w.lstMedia->visualItemRect(w.lstMedia->item(0)).center());
   const int screenHeight = w.screen()->geometry().height();
@@ -44,7 +44,6 @@ TEST(OuterHeights, AsTheServerReportsThem) {
       << "expanded: " << serverGeometry(id).height << " at " << serverGeometry(id).y;
   EXPECT_EQ(serverGeometry(id).x, 50);
 
-  w.cboChapter->setFocus();
-  QTest::keyClick(w.cboChapter, Qt::Key_Down);
+  QTest::keyClick(w.cboChapter, w.cboChapter->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
   EXPECT_TRUE(serverHas(338, static_cast<int>(std::lround(top / 15)))) << "collapsed again, top kept";
 }

@@ -1,11 +1,11 @@
 #include "windowfixture.h"
 
-#include <sys/stat.h>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <cmath>
+#include <filesystem>
 
 QByteArray wavClip(int seconds) {
   const quint32 rate = 8000, samples = rate * static_cast<quint32>(seconds), dataBytes = samples * 2;
@@ -49,11 +49,9 @@ QByteArray ContentFolder::native(const QByteArray& rel) const {
   return QFile::encodeName(dir_.path()) + '/' + rel;
 }
 
+// Through the bytes: QDir would spell a name that is not text differently.
 void ContentFolder::folder(const QByteArray& rel) {
-  QByteArray full = native(rel);
-  QDir().mkpath(QFile::decodeName(full));
-  // mkpath goes through QString; a name Qt cannot spell needs the bytes.
-  if (!QFile::exists(QFile::decodeName(full))) ::mkdir(full.constData(), 0755);
+  std::filesystem::create_directories(native(rel).toStdString());
 }
 
 void ContentFolder::file(const QByteArray& rel, const QByteArray& bytes) {
