@@ -95,6 +95,8 @@ void KeyloftWindow::buildControls() {
   mp_ = new MediaStrip(MediaStrip::Layout::ControlsOnly, client_);
   mp_->setObjectName(QStringLiteral("MP"));
   mp_->setGeometry(744, 136, 241, 46);
+  // The music button covers the strip's last 33 units; its controls stop short of it.
+  mp_->setTrailingSpace(985 - 952);
   auto notified = [this] { handle([](frmKeyloft& f) { f.mpNotification(); }); };
   connect(mp_, &MediaStrip::playStateChanged, this, notified);
   connect(mp_, &MediaStrip::statusChanged, this, notified);
@@ -119,12 +121,15 @@ void KeyloftWindow::buildControls() {
   setTabOrder(textBox2_, cmdPause_);
   setTabOrder(cmdPause_, mp_);
 
-  timer1_.setObjectName(QStringLiteral("Timer1"));
-  timer2_.setObjectName(QStringLiteral("Timer2"));
-  timer3_.setObjectName(QStringLiteral("Timer3"));
-  connect(&timer1_, &QTimer::timeout, this, [this] { handle([](frmKeyloft& f) { f.timer1Tick(); }); });
-  connect(&timer2_, &QTimer::timeout, this, [this] { handle([](frmKeyloft& f) { f.timer2Tick(); }); });
-  connect(&timer3_, &QTimer::timeout, this, [this] { handle([](frmKeyloft& f) { f.timer3Tick(); }); });
+  auto timer = [this](const char* name, void (frmKeyloft::*tick)()) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QString::fromLatin1(name));
+    connect(t, &QTimer::timeout, this, [this, tick] { handle([tick](frmKeyloft& f) { (f.*tick)(); }); });
+    return t;
+  };
+  timer1_ = timer("Timer1", &frmKeyloft::timer1Tick);
+  timer2_ = timer("Timer2", &frmKeyloft::timer2Tick);
+  timer3_ = timer("Timer3", &frmKeyloft::timer3Tick);
 }
 
 void KeyloftWindow::buildMenus() {
@@ -149,6 +154,7 @@ std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFo
 
   // Centred on the screen at the first show, frame included where the
   // platform already knows it.
+  layout()->activate();  // the fixed size, before it is measured
   winId();
   if (QScreen* s = screen()) {
     const QRect avail = s->availableGeometry();
@@ -157,6 +163,8 @@ std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFo
          avail.top() + (avail.height() - frame.height()) / 2);
   }
   show();
+  // Shown by the student's own start, the window comes up active, as it does on Windows.
+  activateWindow();
   return std::nullopt;
 }
 
@@ -175,9 +183,9 @@ void KeyloftWindow::sync() {
     textBox2_->setGeometry(f.textBox2.left, f.textBox2.top, f.textBox2.width, f.textBox2.height);
   }
   picProgress_->setStripWidth(f.lblProgressWidth);
-  syncTimer(timer1_, f.Timer1);
-  syncTimer(timer2_, f.Timer2);
-  syncTimer(timer3_, f.Timer3);
+  syncTimer(*timer1_, f.Timer1);
+  syncTimer(*timer2_, f.Timer2);
+  syncTimer(*timer3_, f.Timer3);
 }
 
 void KeyloftWindow::syncTimer(QTimer& timer, const TimerModel& model) {

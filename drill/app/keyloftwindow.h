@@ -74,7 +74,7 @@ class KeyloftWindow : public QMainWindow {
   PictureButton* image1_ = nullptr;
   MediaStrip* mp_ = nullptr;
   QLabel* lblTime_ = nullptr;
-  QTimer timer1_, timer2_, timer3_;
+  QTimer *timer1_ = nullptr, *timer2_ = nullptr, *timer3_ = nullptr;
 
   std::string shownCaption_, shownTime_;
   Rect shownInputBox_{};

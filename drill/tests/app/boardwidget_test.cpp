@@ -145,7 +145,7 @@ TEST(BoardWidget, AChangedCellRepaintsOnlyItself) {
   f.widget->installEventFilter(&spy);
   f.board.setCaption(7, "x");
   f.board.setBackColour(7, colours::green);
-  QTRY_VERIFY(!spy.painted.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.isEmpty(); }));
   EXPECT_EQ(spy.painted.boundingRect(), f.widget->cellRect(7));
   // An unchanged value repaints nothing.
   spy.painted = QRegion();

@@ -1,0 +1,288 @@
+// The drill window through Qt's own event delivery: its controls, a lesson
+// typed to its end with real key events (auto-repeats included), its timers,
+// its menus and music button, and start-ups that must end without a window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "controls.h"
+#include "dialogs.h"
+#include "keyloftwindow.h"
+#include "lessonfolder.h"
+#include "mediastrip.h"
+#include "qtprinters.h"
+#include "singlecopy.h"
+
+namespace keyloft {
+namespace {
+
+using testing::LessonFolder;
+
+struct Box {
+  QString title, text;
+  dialogs::Icon icon;
+};
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime_.isValid());
+    // A lock folder of this test's own, so no other copy of the program interferes.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    dialogs::setResponder({[this](const QString& title, const QString& text, dialogs::Icon icon) {
+                             boxes.push_back({title, text, icon});
+                           },
+                           [this](const QString& title) {
+                             dialogTitles.push_back(title);
+                             return nextFile;
+                           }});
+  }
+  void TearDown() override { dialogs::setResponder({}); }
+
+  // A window started on the lesson, shown and active.
+  std::unique_ptr<KeyloftWindow> start(const LessonFolder& folder) {
+    auto w = std::make_unique<KeyloftWindow>();
+    EXPECT_EQ(w->startUp(folder.path()), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    return w;
+  }
+
+  template <class T>
+  static T* child(KeyloftWindow& w, const char* name) {
+    return w.findChild<T*>(QString::fromLatin1(name));
+  }
+  static QLineEdit* inputBox(KeyloftWindow& w) { return child<QLineEdit>(w, "textBox2"); }
+  static QTimer* timer(KeyloftWindow& w, const char* name) { return child<QTimer>(w, name); }
+
+  // What a board shows, as text, trailing blanks dropped.
+  static std::string shown(const Board& b) {
+    std::string s;
+    for (const Cell& c : b.cells()) s += c.caption.empty() ? std::string(" ") : shownText(c.caption);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+
+  static void key(QWidget* w, QEvent::Type type, int qtKey, const QString& text, bool autoRepeat = false) {
+    QKeyEvent e(type, qtKey, Qt::NoModifier, text, autoRepeat);
+    QApplication::sendEvent(w, &e);
+  }
+
+  QTemporaryDir runtime_;
+  std::vector<Box> boxes;
+  std::vector<QString> dialogTitles;
+  std::optional<QString> nextFile;
+};
+
+TEST_F(Window, ControlsStandWhereTheDesignPutsThem) {
+  LessonFolder lesson("abc\r\n");
+  auto w = start(lesson);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Drill under test"));
+  EXPECT_EQ(w->client()->size(), QSize(989, 184));
+  EXPECT_EQ(w->client()->geometry().top(), w->menuBar()->geometry().bottom() + 1);
+  EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed size";
+  const Qt::WindowFlags flags = w->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+  const struct {
+    const char* name;
+    QRect rect;
+  } controls[] = {
+      {"lblMessage0", {5, 4, 979, 16}},      {"lblFromCoach7", {3, 26, 983, 36}},
+      {"lblFromStudent8", {3, 68, 983, 36}}, {"lblMessage1", {5, 110, 979, 16}},
+      {"picProgress", {168, 136, 297, 17}},  {"cmdPause", {12, 155, 65, 33}},
+      {"textBox2", {483, 130, 17, 25}},      {"Image1", {952, 156, 32, 24}},
+      {"MP", {744, 136, 241, 46}},           {"lblTime", {3, 136, 89, 17}},
+  };
+  for (const auto& c : controls) {
+    auto* widget = child<QWidget>(*w, c.name);
+    ASSERT_NE(widget, nullptr) << c.name;
+    EXPECT_EQ(widget->parentWidget(), w->client()) << c.name;
+    EXPECT_EQ(widget->geometry(), c.rect) << c.name;
+  }
+  EXPECT_EQ(child<QWidget>(*w, "cmdPause")->toolTip(), QStringLiteral("Time Out The Stop Watch"));
+  EXPECT_EQ(child<QWidget>(*w, "Image1")->toolTip(), QStringLiteral("Open Music"));
+  EXPECT_EQ(w->client()->childAt(960, 170), child<QWidget>(*w, "Image1"))
+      << "the music button lies over the strip";
+  EXPECT_EQ(child<QLabel>(*w, "lblTime")->text(), QStringLiteral("0 : 0 : 0"));
+
+  // The input box has the focus, and the tab order runs on to the button and the player.
+  EXPECT_EQ(QApplication::focusWidget(), inputBox(*w));
+  EXPECT_EQ(inputBox(*w)->nextInFocusChain(), child<QWidget>(*w, "cmdPause"));
+  EXPECT_EQ(child<QWidget>(*w, "cmdPause")->nextInFocusChain(), child<QWidget>(*w, "MP"));
+
+  const QImage img = w->client()->grab().toImage();
+  EXPECT_EQ(QColor(img.pixel(1, 1)), QColor(Qt::black));
+  EXPECT_EQ(QColor(img.pixel(5, 140)), QColor(255, 192, 255)) << "lblTime";
+  EXPECT_EQ(QColor(img.pixel(10, 10)), QColor(255, 255, 0)) << "message board";
+
+  QStringList menus;
+  for (QAction* a : w->menuBar()->actions())
+    menus << a->text() + u'>' + a->menu()->actions().value(0)->text();
+  EXPECT_EQ(menus, QStringList({QStringLiteral("Quit>Exit Now!"), QStringLiteral("Help>About")}));
+}
+
+TEST_F(Window, LessonTypedToItsEndWithRealKeys) {
+  LessonFolder lesson("a&\r\ncc\r\n");
+  auto w = start(lesson);
+  frmKeyloft& f = w->form();
+  QLineEdit* box = inputBox(*w);
+  auto* progress = child<ProgressFrame>(*w, "picProgress");
+  EXPECT_EQ(shown(f.lblFromCoach7), "a&");
+  EXPECT_EQ(shown(f.lblMessage1), "click in the box below to begin typing...");
+  EXPECT_TRUE(timer(*w, "Timer1")->isActive());
+
+  QTest::keyClick(box, Qt::Key_A, Qt::NoModifier);
+  EXPECT_FALSE(timer(*w, "Timer1")->isActive());
+  EXPECT_TRUE(timer(*w, "Timer3")->isActive());
+  EXPECT_EQ(f.lblFromStudent8.cell(0).caption, "a");
+  EXPECT_EQ(f.lblFromStudent8.cell(0).backColour, colours::green);
+  EXPECT_TRUE(f.lblFromStudent8.cell(1).border);
+  EXPECT_EQ(shown(f.lblMessage0), "guide 38");
+  EXPECT_EQ(shown(f.lblMessage1), "Your Score: 100% correct  (1 Right / 0 Wrong)");
+
+  // Tab is not judged and keeps the focus in the box.
+  QTest::keyClick(box, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  EXPECT_EQ(f.coach.x, 1);
+
+  // A wrong key ends the row: the next row comes up and the strip moves.
+  QTest::keyClick(box, Qt::Key_X);
+  EXPECT_EQ(shown(f.lblFromCoach7), "cc");
+  EXPECT_EQ(shown(f.lblFromStudent8), "");
+  EXPECT_EQ(shown(f.lblMessage0), "guide 99");
+  EXPECT_EQ(progress->stripWidth(), 4455.0 / 2);
+  EXPECT_EQ(progress->stripRect().width(), 149);
+
+  // Held down, "c" repeats as X11 delivers it: release and press pairs
+  // marked as repeats. Only the first press is judged.
+  key(box, QEvent::KeyPress, Qt::Key_C, QStringLiteral("c"));
+  for (int i = 0; i < 3; ++i) {
+    key(box, QEvent::KeyRelease, Qt::Key_C, QStringLiteral("c"), true);
+    key(box, QEvent::KeyPress, Qt::Key_C, QStringLiteral("c"), true);
+  }
+  EXPECT_EQ(f.coach.x, 1);
+  EXPECT_EQ(shown(f.lblMessage1), "Your Score: 67% correct  (2 Right / 1 Wrong)");
+  key(box, QEvent::KeyRelease, Qt::Key_C, QStringLiteral("c"));
+
+  // Released and pressed again, it is judged, and the lesson is done.
+  QTest::keyClick(box, Qt::Key_C);
+  EXPECT_EQ(shown(f.lblMessage0), "Choose Quit, and repeat the drill if necessary");
+  EXPECT_EQ(shown(f.lblFromCoach7), "");
+  EXPECT_EQ(f.lblFromCoach7.cell(0).backColour, colours::darkGreen);
+  EXPECT_EQ(shown(f.lblMessage1), "Your Score: 75% correct  (3 Right / 1 Wrong)");
+  EXPECT_TRUE(timer(*w, "Timer2")->isActive());
+  EXPECT_FALSE(timer(*w, "Timer3")->isActive());
+  EXPECT_EQ(progress->stripWidth(), 4455.0);
+  EXPECT_EQ(progress->stripRect(), progress->contentsRect()) << "full strip, clipped by the frame";
+
+  // After the end a key only redraws the same score.
+  QTest::keyClick(box, Qt::Key_Z);
+  EXPECT_EQ(shown(f.lblMessage1), "Your Score: 75% correct  (3 Right / 1 Wrong)");
+  // The box still receives the text, repeats included.
+  EXPECT_EQ(box->text(), QStringLiteral("axcccccz"));
+}
+
+TEST_F(Window, TimersTickAndKeepTheirSchedule) {
+  LessonFolder lesson("abcd\r\n");
+  auto w = start(lesson);
+  frmKeyloft& f = w->form();
+  QLineEdit* box = inputBox(*w);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown(f.lblMessage0) == "flash zero"; }, 10000));
+
+  QTest::keyClick(box, Qt::Key_A);
+  QTimer* stopwatch = timer(*w, "Timer3");
+  ASSERT_TRUE(stopwatch->isActive());
+  const int id = stopwatch->timerId();
+  QTest::keyClick(box, Qt::Key_B);
+  EXPECT_EQ(stopwatch->timerId(), id) << "a judged key must not restart the stopwatch";
+  auto* time = child<QLabel>(*w, "lblTime");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return time->text() == QStringLiteral("0 : 0 : 1"); }, 10000));
+
+  // The pause button stops the watch and hands the focus back to the box.
+  QTest::mouseClick(child<QPushButton>(*w, "cmdPause"), Qt::LeftButton);
+  EXPECT_FALSE(stopwatch->isActive());
+  EXPECT_EQ(QApplication::focusWidget(), box);
+
+  // So does the box losing the focus, but not a menu opening over it.
+  QTest::keyClick(box, Qt::Key_C);
+  ASSERT_TRUE(stopwatch->isActive());
+  QFocusEvent menuOpens(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(box, &menuOpens);
+  EXPECT_TRUE(stopwatch->isActive());
+  child<QWidget>(*w, "cmdPause")->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(stopwatch->isActive());
+}
+
+TEST_F(Window, MenusAndMusic) {
+  LessonFolder lesson("abc\r\n");
+  auto w = start(lesson);
+  w->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("prjKeyloft"));
+  EXPECT_EQ(boxes[0].icon, dialogs::Icon::None);
+  const QStringList lines = boxes[0].text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], QStringLiteral("Keyloft v.2008"));
+  EXPECT_FALSE(lines[1].contains(QChar(0xFFFD))) << "the notice is decoded as the form wrote it";
+
+  auto* mp = child<MediaStrip>(*w, "MP");
+  QWidget* pause = child<QWidget>(*w, "cmdPause");
+  pause->setFocus();
+  QTest::mouseClick(child<QWidget>(*w, "Image1"), Qt::LeftButton);  // cancelled
+  EXPECT_EQ(dialogTitles, std::vector<QString>{QStringLiteral("Select media file")});
+  EXPECT_EQ(mp->URL(), QString());
+  EXPECT_EQ(QApplication::focusWidget(), pause);
+
+  // A chosen file goes to the player, whatever its length, and the focus to the box.
+  nextFile = QDir::tempPath() + u'/' + QString(300, u'm') + QStringLiteral(".wav");
+  QTest::mouseClick(child<QWidget>(*w, "Image1"), Qt::LeftButton);
+  EXPECT_EQ(mp->URL(), *nextFile);
+  EXPECT_EQ(QApplication::focusWidget(), inputBox(*w));
+
+  // Every notification of the player brings the focus back to the box.
+  pause->setFocus();
+  emit mp->statusChanged();
+  EXPECT_EQ(QApplication::focusWidget(), inputBox(*w));
+
+  w->findChild<QAction*>(QStringLiteral("mnuExitNow"))->trigger();
+  EXPECT_TRUE(w->platform().endRequested());
+  EXPECT_EQ(w->platform().exitCode(), 0);
+}
+
+// Start-ups that end the program: no window is ever shown.
+TEST_F(Window, StartUpsThatEndWithoutAWindow) {
+  {
+    LessonFolder refused(std::string(40, 'x') + "\r\n");
+    KeyloftWindow w;
+    EXPECT_EQ(w.startUp(refused.path()), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("prjKeyloft"));
+    EXPECT_EQ(
+        boxes[0].text,
+        QStringLiteral("KL does not allow more than 39 charecters in a line.\r Correct it than start. "));
+    EXPECT_EQ(boxes[0].icon, dialogs::Icon::Stop);
+    for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(top->isVisible());
+  }
+  boxes.clear();
+  {
+    LessonFolder fine("abc\r\n");
+    SingleCopy running(QStringLiteral("Keyloft"));
+    ASSERT_FALSE(running.anotherCopyRunning());
+    KeyloftWindow w;
+    EXPECT_EQ(w.startUp(fine.path()), 0);
+    EXPECT_TRUE(boxes.empty());
+    for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(top->isVisible());
+  }
+}
+
+}  // namespace
+}  // namespace keyloft
