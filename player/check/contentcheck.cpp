@@ -1,0 +1,236 @@
+#include "contentcheck.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include "catalogue.h"
+
+namespace chapterview {
+namespace {
+
+namespace fs = std::filesystem;
+using contentcheck::Finding;
+using contentcheck::Severity;
+
+std::string join(const std::string& folder, const std::string& name) {
+  std::string out = folder;
+  if (out.empty() || out.back() != '/') out += '/';
+  return out + name;
+}
+
+// The length of the UTF-8 sequence at s[i], or 0 when none starts there.
+std::size_t sequenceAt(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  if (len > 1) {
+    // Overlong forms, surrogates and values past U+10FFFF are not text.
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    if (b == 0xC0 || b == 0xC1 || (b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 >= 0xA0) ||
+        (b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 >= 0x90) || b > 0xF4)
+      return 0;
+  }
+  return len;
+}
+
+// File names show through the locale's codec, which is UTF-8 here.
+bool isUtf8(std::string_view s) {
+  for (std::size_t i = 0, len; i < s.size(); i += len)
+    if ((len = sequenceAt(s, i)) == 0) return false;
+  return true;
+}
+
+// The name as a report can print it: bytes that are not text become "?".
+std::string printable(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t len = sequenceAt(s, i);
+    out.append(len ? s.substr(i, len) : std::string_view("?"));
+    i += len ? len : 1;
+  }
+  return out;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// Why a plain file cannot be opened for reading, or nothing.
+std::optional<std::string> unreadable(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::string(std::strerror(errno));
+  char byte;
+  const bool failed = std::fread(&byte, 1, 1, f) == 0 && std::ferror(f);
+  const int err = errno;
+  std::fclose(f);
+  if (failed) return std::string(std::strerror(err));
+  return std::nullopt;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Checker {
+ public:
+  Checker(const std::string& folder, const MediaProbe& probe) : cat_(folder), probe_(probe) {}
+
+  std::vector<Finding> run() {
+    const auto chapters = cat_.listChapters();
+    if (!chapters.ok()) {
+      add(cat_.programFolder(), Severity::Error, chapters.failure);
+      return std::move(findings_);
+    }
+    checkReadMe();
+    for (const char* doc : {"Info.pdf", "PlayerManual.pdf"}) {
+      std::error_code ec;
+      if (!fs::is_regular_file(join(cat_.programFolder(), doc), ec))
+        add(join(cat_.programFolder(), doc), Severity::Warning, "missing; its menu item opens nothing");
+    }
+    if (chapters.value.empty())
+      add(cat_.programFolder(), Severity::Warning, "no chapter folders; the chapter box stays empty");
+    for (const std::string& chapter : sorted(chapters.value)) checkChapter(chapter);
+    return std::move(findings_);
+  }
+
+ private:
+  void add(const std::string& file, Severity s, std::string text) {
+    findings_.push_back(Finding{file, 0, s, std::move(text)});
+  }
+
+  void checkName(const std::string& path, const std::string& name) {
+    if (!isUtf8(name))
+      add(path, Severity::Warning, "the name is not valid text and shows as \"" + printable(name) + "\"");
+  }
+
+  void checkReadMe() {
+    const std::string path = join(cat_.programFolder(), "readMe1st.txt");
+    if (cat_.readMeText().ok()) return;
+    std::error_code ec;
+    const auto type = fs::status(path, ec).type();
+    if (type == fs::file_type::not_found)
+      add(path, Severity::Error, "no read-me; Chapterview reports a failure when it starts");
+    else if (type != fs::file_type::regular)
+      add(path, Severity::Error,
+          "the read-me is not a plain file; Chapterview reports a failure when it starts");
+    else
+      add(path, Severity::Error,
+          "the read-me cannot be read (" + unreadable(path).value_or("read error") +
+              "); Chapterview reports a failure when it starts");
+  }
+
+  void checkChapter(const std::string& chapter) {
+    const std::string folder = join(cat_.programFolder(), chapter);
+    checkName(folder, chapter);
+    const auto media = cat_.listMediaFiles(chapter);
+    if (!media.ok()) {
+      add(folder, Severity::Error, media.failure);
+      return;
+    }
+    if (media.value.empty()) add(folder, Severity::Warning, "the chapter has no media files");
+
+    const std::set<std::string> listed(media.value.begin(), media.value.end());
+
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+      if (it->is_regular_file(ec)) files.push_back(it->path().filename().native());
+    for (const std::string& name : sorted(files)) {
+      const std::string path = join(folder, name);
+      if (listed.count(name)) {
+        checkMedia(chapter, name, path);
+      } else if (const std::string low = lower(name); low.size() >= 9 && low.rfind("desc_", 0) == 0 &&
+                                                      low.compare(low.size() - 4, 4, ".txt") == 0) {
+        checkDescription(path, name, media.value);
+      } else if (looksLikeUnlistedMedia(name)) {
+        add(path, Severity::Warning,
+            "looks like media, but \"" + printable(name.substr(name.rfind('.'))) +
+                "\" is not a listed extension, so the player does not show it");
+      }
+    }
+  }
+
+  // A description file that no listed media file reads. Letter case counts
+  // in the lookup here, so a near miss is named as such.
+  void checkDescription(const std::string& path, const std::string& name,
+                        const std::vector<std::string>& media) {
+    std::string nearMiss;
+    for (const std::string& m : media) {
+      const std::string wanted = "Desc_" + baseName(m) + ".txt";
+      if (wanted == name) return;
+      if (lower(wanted) == lower(name)) nearMiss = wanted;
+    }
+    if (!nearMiss.empty())
+      add(path, Severity::Warning,
+          "the player looks for \"" + printable(nearMiss) +
+              "\"; letter case counts, so this one is not read");
+    else
+      add(path, Severity::Warning,
+          "describes no media file: the chapter has no \"" + printable(name.substr(5, name.size() - 9)) +
+              ".\" file with a listed extension");
+  }
+
+  void checkMedia(const std::string& chapter, const std::string& name, const std::string& path) {
+    checkName(path, name);
+    if (const auto why = unreadable(path)) {
+      add(path, Severity::Error, "cannot be read (" + *why + "); it is listed but will not play");
+    } else {
+      std::error_code ec;
+      if (fs::file_size(path, ec) == 0)
+        add(path, Severity::Error, "the file is empty; it is listed but will not play");
+      else if (probe_)
+        if (const auto why = probe_(cat_.mediaPath(chapter, name)))
+          add(path, Severity::Error, "the player cannot decode it: " + *why);
+    }
+    const std::string desc = cat_.descriptionPath(chapter, name);
+    std::error_code ec;
+    const auto type = fs::status(desc, ec).type();
+    if (type == fs::file_type::not_found) {
+      add(path, Severity::Warning,
+          "no description (" + printable(fs::path(desc).filename().native()) +
+              "); the description box stays empty");
+    } else if (type != fs::file_type::regular) {
+      add(desc, Severity::Warning, "the description is not a plain file, so it counts as missing");
+    } else if (!cat_.descriptionText(chapter, name).ok()) {
+      add(desc, Severity::Error,
+          "the description cannot be read (" + unreadable(desc).value_or("read error") + ")");
+    }
+  }
+
+  Catalogue cat_;
+  const MediaProbe& probe_;
+  std::vector<Finding> findings_;
+};
+
+}  // namespace
+
+bool looksLikeUnlistedMedia(std::string_view fileName) {
+  static constexpr std::array<std::string_view, 30> others = {
+      ".mkv", ".webm", ".m4v", ".ogv", ".ogg",  ".oga", ".opus", ".flac", ".m4a", ".aac",
+      ".flv", ".f4v",  ".3gp", ".3g2", ".ts",   ".mts", ".m2ts", ".vob",  ".mpe", ".m1v",
+      ".m2v", ".divx", ".asf", ".rm",  ".rmvb", ".qt",  ".aif",  ".aiff", ".mid", ".midi"};
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string ext(fileName.substr(dot));
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return std::find(others.begin(), others.end(), ext) != others.end();
+}
+
+std::vector<contentcheck::Finding> checkContentFolder(const std::string& folder, const MediaProbe& probe) {
+  return Checker(folder, probe).run();
+}
+
+}  // namespace chapterview

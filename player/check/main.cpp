@@ -1,0 +1,65 @@
+// chapterview-check [folder] [--probe]: reports what is missing, unlisted or
+// unreadable in a Chapterview folder. Without a folder it checks the folder
+// this tool lies in when that holds a read-me, else ../Chapterview (the
+// tool's place in the suite's tools/ folder). --probe also opens every listed
+// media file with the player's media backend, headless. Exit status: 0 when
+// nothing is in error (warnings may remain), 1 when something is, 2 on a
+// wrong command line.
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "contentcheck.h"
+#include "probe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string defaultFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path dir = ec ? fs::current_path(ec) : self.parent_path();
+  if (fs::exists(dir / "readMe1st.txt", ec)) return dir.native();
+  return (dir.parent_path() / "Chapterview").native();
+}
+
+int usage(std::FILE* to, int status) {
+  std::fputs("usage: chapterview-check [content-folder] [--probe]\n", to);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder;
+  bool probe = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--probe")
+      probe = true;
+    else if (arg == "-h" || arg == "--help")
+      return usage(stdout, 0);
+    else if ((arg.size() > 1 && arg[0] == '-') || !folder.empty())
+      return usage(stderr, 2);
+    else
+      folder = arg;
+  }
+  if (folder.empty()) folder = defaultFolder();
+
+  std::vector<contentcheck::Finding> findings;
+  if (probe) {
+    // No window and no sound device are needed to open a file.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QCoreApplication app(argc, argv);
+    findings = chapterview::checkContentFolder(
+        folder, [](const std::string& path) { return chapterview::probeMedia(path); });
+  } else {
+    findings = chapterview::checkContentFolder(folder);
+  }
+  std::fputs(contentcheck::formatReport(findings).c_str(), stdout);
+  return contentcheck::anyError(findings) ? 1 : 0;
+}

@@ -1,0 +1,61 @@
+#include "probe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+
+namespace chapterview {
+
+std::optional<std::string> probeMedia(const std::string& path, int timeoutMs) {
+  const QByteArray bytes = QByteArray::fromStdString(path);
+  QString local = QFile::decodeName(bytes);
+  int fd = -1;
+  if (QFile::encodeName(local) != bytes) {
+    // As the player does: a name Qt cannot spell is reached through an open
+    // descriptor, whose name is plain text.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) local = QStringLiteral("/proc/self/fd/%1").arg(fd);
+  }
+
+  QMediaPlayer player;
+  QEventLoop loop;
+  std::string failure;
+  bool answered = false;
+  // An empty reason is a file that plays.
+  auto finish = [&](std::string why) {
+    if (answered) return;
+    answered = true;
+    failure = std::move(why);
+    loop.quit();
+  };
+  QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus s) {
+    if (s == QMediaPlayer::InvalidMedia) {
+      finish("the file is not media the player knows");
+    } else if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia) {
+      if (player.hasVideo() || player.hasAudio())
+        finish({});
+      else
+        finish("the file holds neither a picture nor a sound the player can decode");
+    }
+  });
+  QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop,
+                   [&](QMediaPlayer::Error, const QString& text) {
+                     finish(text.isEmpty() ? std::string("the player reports an error") : text.toStdString());
+                   });
+  QTimer::singleShot(timeoutMs, &loop, [&] {
+    finish("no answer from the media backend within " + std::to_string(timeoutMs / 1000) + " s");
+  });
+  player.setSource(QUrl::fromLocalFile(local));
+  if (!answered) loop.exec();
+  player.setSource(QUrl());
+  if (fd >= 0) ::close(fd);
+  if (failure.empty()) return std::nullopt;
+  return failure;
+}
+
+}  // namespace chapterview

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "contentcheck.h"
+
+namespace chapterview {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/chapterview-check-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    cv_ = root_ / "cv";
+    fs::create_directory(cv_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static void write(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  // Half a second of a 440 Hz tone: a file every media backend plays.
+  static std::string wav() {
+    const std::uint32_t rate = 8000, samples = rate / 2;
+    std::string out;
+    auto put = [&](std::uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    out += "RIFF";
+    put(36 + samples * 2, 4);
+    out += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    out += "data";
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+      put(static_cast<std::uint16_t>((i * 440 * 2 / rate) % 2 ? 8000 : -8000), 2);
+    return out;
+  }
+
+  void writeSound() {
+    write(cv_ / "readMe1st.txt", "Welcome\r\n");
+    write(cv_ / "Info.pdf", "%PDF-1.4\n");
+    write(cv_ / "PlayerManual.pdf", "%PDF-1.4\n");
+    write(cv_ / "01 Start/tone.wav", wav());
+    write(cv_ / "01 Start/Desc_tone.txt", "A tone\r\n");
+  }
+
+  std::string report() {
+    std::string text = contentcheck::formatReport(checkContentFolder(cv_.native()));
+    const std::string prefix = cv_.native();
+    for (std::size_t at; (at = text.find(prefix)) != std::string::npos;)
+      text.replace(at, prefix.size(), "cv");
+    return text;
+  }
+
+  fs::path root_, cv_;
+};
+
+TEST_F(ContentFolder, SoundFolderHasNothingToReport) {
+  writeSound();
+  EXPECT_EQ(report(), "");
+}
+
+// Every kind of fault in one folder, chapters and their files in name order.
+TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
+  write(cv_ / "Info.pdf", "%PDF-1.4\n");
+  const fs::path intro = cv_ / "01 Intro";
+  write(intro / "Intro.AVI", "x");
+  write(intro / "Desc_Intro.txt", "About the intro");
+  write(intro / "Desc_gone.txt", "Nothing plays this");
+  write(intro / "Thumbs.db", "x");
+  write(intro / "notes.txt", "x");
+  write(intro / "clip.mkv", "x");
+  write(intro / "song.mp3", "x");
+  write(intro / "desc_song.txt", "Wrong letter case");
+  write(intro / "empty.mp4", "");
+  write(intro / "part.1.wmv", "x");
+  write(cv_ / "02 Empty/inner/a.mp4", "x");
+  write(cv_ / "03 Odd/film.mpg", "x");
+  fs::create_directories(cv_ / "03 Odd/Desc_film.txt");
+  write(cv_ / "\xff\xfe Bad/a.wav", "x");
+  write(cv_ / "\xff\xfe Bad/Desc_a.txt", "x");
+  EXPECT_EQ(report(),
+            "cv/readMe1st.txt: error: no read-me; Chapterview reports a failure when it starts\n"
+            "cv/PlayerManual.pdf: warning: missing; its menu item opens nothing\n"
+            "cv/01 Intro/Desc_gone.txt: warning: describes no media file: the chapter has no \"gone.\" file "
+            "with a listed extension\n"
+            "cv/01 Intro/clip.mkv: warning: looks like media, but \".mkv\" is not a listed extension, so the "
+            "player does not show it\n"
+            "cv/01 Intro/desc_song.txt: warning: the player looks for \"Desc_song.txt\"; letter case counts, "
+            "so this one is not read\n"
+            "cv/01 Intro/empty.mp4: error: the file is empty; it is listed but will not play\n"
+            "cv/01 Intro/empty.mp4: warning: no description (Desc_empty.txt); the description box stays "
+            "empty\n"
+            "cv/01 Intro/part.1.wmv: warning: no description (Desc_part.1.txt); the description box stays "
+            "empty\n"
+            "cv/01 Intro/song.mp3: warning: no description (Desc_song.txt); the description box stays empty\n"
+            "cv/02 Empty: warning: the chapter has no media files\n"
+            "cv/03 Odd/Desc_film.txt: warning: the description is not a plain file, so it counts as missing\n"
+            "cv/\xff\xfe Bad: warning: the name is not valid text and shows as \"?? Bad\"\n");
+}
+
+TEST_F(ContentFolder, FolderWithoutChaptersOrThatCannotBeRead) {
+  write(cv_ / "readMe1st.txt", "");
+  write(cv_ / "Info.pdf", "x");
+  write(cv_ / "PlayerManual.pdf", "x");
+  EXPECT_EQ(report(), "cv: warning: no chapter folders; the chapter box stays empty\n");
+
+  const auto missing = checkContentFolder((root_ / "nowhere").native());
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].severity, contentcheck::Severity::Error);
+  EXPECT_EQ(missing[0].file, (root_ / "nowhere").native());
+}
+
+// Only names the catalogue lists are offered to the probe, by the path the
+// player would play.
+TEST_F(ContentFolder, ProbeSeesEveryListedFileAndItsVerdictIsAnError) {
+  writeSound();
+  write(cv_ / "01 Start/broken.mp4", "not a film");
+  write(cv_ / "01 Start/Desc_broken.txt", "x");
+  write(cv_ / "01 Start/notes.txt", "x");
+  std::vector<std::string> asked;
+  const auto findings =
+      checkContentFolder(cv_.native(), [&](const std::string& path) -> std::optional<std::string> {
+        asked.push_back(path);
+        if (path.find("broken") != std::string::npos) return "no decoder";
+        return std::nullopt;
+      });
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{(cv_ / "01 Start/broken.mp4").native(),
+                                             (cv_ / "01 Start/tone.wav").native()}));
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(contentcheck::formatFinding(findings[0]),
+            (cv_ / "01 Start/broken.mp4").native() + ": error: the player cannot decode it: no decoder");
+}
+
+class Tool : public ContentFolder {
+ protected:
+  struct Run {
+    int status;
+    std::string out;
+  };
+  static Run run(const fs::path& exe, const std::string& args) {
+    const std::string cmd = "'" + exe.string() + "' " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    Run r{-1, {}};
+    char buf[4096];
+    for (std::size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int raw = p ? pclose(p) : -1;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+  }
+  std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+};
+
+// The real media backend, headless: a tone plays, bytes that only carry a
+// media name do not, and only --probe looks inside the files.
+TEST_F(Tool, ProbeOpensEveryListedFileWithThePlayersBackend) {
+  writeSound();
+  write(cv_ / "01 Start/broken.mp4", std::string(4096, 'z'));
+  write(cv_ / "01 Start/Desc_broken.txt", "x");
+  const Run plain = run(CHAPTERVIEW_CHECK_EXE, quoted(cv_));
+  EXPECT_EQ(plain.status, 0) << plain.out;
+  EXPECT_EQ(plain.out, "");
+
+  const Run probed = run(CHAPTERVIEW_CHECK_EXE, quoted(cv_) + " --probe");
+  EXPECT_EQ(probed.status, 1) << probed.out;
+  EXPECT_EQ(
+      probed.out.find((cv_ / "01 Start/broken.mp4").native() + ": error: the player cannot decode it: "), 0u)
+      << probed.out;
+  EXPECT_EQ(probed.out.find("tone.wav"), std::string::npos) << probed.out;
+  EXPECT_EQ(std::count(probed.out.begin(), probed.out.end(), '\n'), 1) << probed.out;
+
+  EXPECT_EQ(run(CHAPTERVIEW_CHECK_EXE, "--probes").status, 2);
+  EXPECT_EQ(run(CHAPTERVIEW_CHECK_EXE, "a b").status, 2);
+}
+
+TEST_F(Tool, DefaultFolderIsBesideTheToolOrTheSuitesChapterview) {
+  write(root_ / "suite/Chapterview/01 A/a.wav", "x");
+  const fs::path tools = root_ / "suite/tools";
+  fs::create_directories(tools);
+  fs::copy_file(CHAPTERVIEW_CHECK_EXE, tools / "chapterview-check");
+  const Run shipped = run(tools / "chapterview-check", "");
+  EXPECT_EQ(shipped.status, 1);
+  EXPECT_EQ(
+      shipped.out.find((fs::canonical(root_) / "suite/Chapterview/readMe1st.txt").native() + ": error:"), 0u)
+      << shipped.out;
+
+  writeSound();
+  fs::copy_file(CHAPTERVIEW_CHECK_EXE, cv_ / "chapterview-check");
+  const Run beside = run(cv_ / "chapterview-check", "");
+  EXPECT_EQ(beside.status, 0) << beside.out;
+  EXPECT_EQ(beside.out, "");
+}
+
+}  // namespace
+}  // namespace chapterview
