@@ -8,8 +8,11 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   keyloft::KeyloftWindow window;
-  const std::filesystem::path folder =
-      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+  // By its bytes: Qt's applicationDirPath goes through text and loses a folder
+  // name that is not valid UTF-8 (then tt would be looked for in the working folder).
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec) folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
   if (auto code = window.startUp(folder)) return *code;
   return app.exec();
 }
