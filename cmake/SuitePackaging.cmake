@@ -38,3 +38,13 @@ set(CPACK_ARCHIVE_CHAPTERVIEW_FILE_NAME Chapterview-${PROJECT_VERSION})
 set(CPACK_ARCHIVE_TOOLS_FILE_NAME AuthorTools-${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 include(CPack)
+
+# The tarballs unpack into folders whose programs start (needs a finished
+# build: the folders come from dist/). Runs on a private X server.
+if(BUILD_TESTING AND TARGET Keyloft AND TARGET Chapterview)
+  add_test(NAME packages_run_test
+           COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+                   ${suite_pkg_src}/check-packages ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(packages_run_test PROPERTIES LABELS xvfb RUN_SERIAL TRUE TIMEOUT 600
+                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0")
+endif()
