@@ -36,7 +36,7 @@ void lessonFolder(const fs::path& root, const std::string& title) {
 bool windowNamed(const QString& name) {
   QProcess xdotool;
   xdotool.start(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--name"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                  QLatin1Char('^') + QRegularExpression::escape(name) + QLatin1Char('$')});
   xdotool.waitForFinished(10000);
   return !xdotool.readAllStandardOutput().trimmed().isEmpty();
