@@ -45,5 +45,7 @@ int main(int argc, char** argv) {
   }
   const auto findings = keyloft::checkLessonFolder(folder);
   std::fputs(contentcheck::formatReport(findings).c_str(), stdout);
+  // Before any exit-time checker of the build can end the process first.
+  std::fflush(stdout);
   return contentcheck::anyError(findings) ? 1 : 0;
 }

@@ -153,8 +153,8 @@ class Tool : public ContentFolder {
     int status;
     std::string out;
   };
-  static Run run(const fs::path& exe, const std::string& args) {
-    const std::string cmd = "'" + exe.string() + "' " + args + " 2>/dev/null";
+  static Run run(const fs::path& exe, const std::string& args, const std::string& env = {}) {
+    const std::string cmd = env + "'" + exe.string() + "' " + args + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     Run r{-1, {}};
     char buf[4096];
@@ -176,7 +176,12 @@ TEST_F(Tool, ProbeOpensEveryListedFileWithThePlayersBackend) {
   EXPECT_EQ(plain.status, 0) << plain.out;
   EXPECT_EQ(plain.out, "");
 
-  const Run probed = run(CHAPTERVIEW_CHECK_EXE, quoted(cv_) + " --probe");
+  // The sound server's client inside the media backend leaks at exit, which
+  // a sanitized build would report instead of the tool's own status; the
+  // checks' own memory is watched by the in-process tests.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string noLeakCheck = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  const Run probed = run(CHAPTERVIEW_CHECK_EXE, quoted(cv_) + " --probe", noLeakCheck);
   EXPECT_EQ(probed.status, 1) << probed.out;
   EXPECT_EQ(
       probed.out.find((cv_ / "01 Start/broken.mp4").native() + ": error: the player cannot decode it: "), 0u)
