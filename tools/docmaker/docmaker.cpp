@@ -155,7 +155,7 @@ Loaded loadSource(const QString& path) {
   return out;
 }
 
-QString writePdf(QTextDocument& doc, const QString& title, const QString& pdfPath) {
+QString writePdf(const QTextDocument& source, const QString& title, const QString& pdfPath, int* pageCount) {
   // Written aside and renamed at the end: a failed run must not leave a
   // half-written PDF that the build then takes as up to date.
   QSaveFile file(pdfPath);
@@ -170,8 +170,11 @@ QString writePdf(QTextDocument& doc, const QString& title, const QString& pdfPat
     QPainter painter;
     if (!painter.begin(&writer)) return QStringLiteral("cannot start a PDF in %1").arg(pdfPath);
 
-    // Lay out on the writer itself so that points and pixels mean what they
-    // mean on paper; the footer's band is kept free of text.
+    // Lay out a copy on the writer itself, so that points and pixels mean
+    // what they mean on paper, and the caller's document never refers to a
+    // writer that is gone. The footer's band is kept free of text.
+    const std::unique_ptr<QTextDocument> copy(source.clone());
+    QTextDocument& doc = *copy;
     doc.documentLayout()->setPaintDevice(&writer);
     const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
     const qreal footerHeight = writer.resolution() * 0.35;
@@ -182,6 +185,7 @@ QString writePdf(QTextDocument& doc, const QString& title, const QString& pdfPat
     QFont footerFont = doc.defaultFont();
     footerFont.setPointSizeF(8.5);
     const int pages = doc.pageCount();
+    if (pageCount) *pageCount = pages;
     for (int page = 0; page < pages; ++page) {
       if (page > 0) writer.newPage();
       const QRectF band(0, page * pageSize.height(), pageSize.width(), pageSize.height());

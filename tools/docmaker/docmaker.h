@@ -30,8 +30,10 @@ std::optional<SourceKind> kindOf(const QString& fileName);
 Loaded fromText(const QString& text, SourceKind kind);
 Loaded loadSource(const QString& path);
 
-// Writes doc to pdfPath as A4 pages; the file appears only when the whole
-// PDF was written. Returns an empty text on success, else what went wrong.
-QString writePdf(QTextDocument& doc, const QString& title, const QString& pdfPath);
+// Writes doc to pdfPath as A4 pages, telling how many in pageCount; the file
+// appears only when the whole PDF was written. Returns an empty text on
+// success, else what went wrong.
+QString writePdf(const QTextDocument& doc, const QString& title, const QString& pdfPath,
+                 int* pageCount = nullptr);
 
 }  // namespace docmaker

@@ -102,7 +102,8 @@ TEST(Docmaker, WritesAPdfWithOnePagePerLaidOutPage) {
 
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-  EXPECT_EQ(docmaker::writePdf(*loaded.doc, loaded.title, pdf), QString());
+  int pages = 0;
+  EXPECT_EQ(docmaker::writePdf(*loaded.doc, loaded.title, pdf, &pages), QString());
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
@@ -111,8 +112,8 @@ TEST(Docmaker, WritesAPdfWithOnePagePerLaidOutPage) {
   // Page objects are plain dictionaries in the file; "/Type /Pages" is the tree.
   const int pageObjects = static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
                                            bytes.count("/Type /Page/") + bytes.count("/Type /Page "));
-  EXPECT_GT(loaded.doc->pageCount(), 1);
-  EXPECT_EQ(pageObjects, loaded.doc->pageCount());
+  EXPECT_GT(pages, 1);
+  EXPECT_EQ(pageObjects, pages);
 }
 
 TEST(Docmaker, FailuresNameThePathAndLeaveNoFile) {
