@@ -1,5 +1,6 @@
 #include "lessoncheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include "clslessoncoach.h"
 #include "codepage.h"
 #include "lessonfiles.h"
+#include "utf8text.h"
 
 namespace keyloft {
 namespace {
@@ -58,13 +60,29 @@ class Checker {
     if (refused && !contentcheck::anyError(own)) add(file, 0, Severity::Error, refused->text);
   }
 
-  // Counts the lines without keeping them.
+  // Counts the lines without keeping them, and notes the first that reads
+  // as UTF-8.
   std::optional<std::string> countLines(const std::string& file, std::size_t& n) {
     n = 0;
-    return readLines(file, [&](std::string_view, bool) {
+    bool noted = false;
+    return readLines(file, [&](std::string_view line, bool) {
       ++n;
+      if (!noted) noted = noteUtf8(file, static_cast<int>(n), line);
       return true;
     });
+  }
+
+  bool noteUtf8(const std::string& file, int line, std::string_view text) {
+    if (!contentcheck::looksLikeUtf8(text)) return false;
+    add(file, line, Severity::Warning,
+        "the file is saved as UTF-8, but Keyloft reads Windows-1252: " + contentcheck::misreadExample(text));
+    return true;
+  }
+
+  // A file's findings in line order, the whole-file ones first.
+  void sortFrom(std::size_t first) {
+    std::stable_sort(findings_.begin() + static_cast<std::ptrdiff_t>(first), findings_.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
   }
 
   void checkTitle() {
@@ -75,6 +93,7 @@ class Checker {
     std::size_t n = 0;
     readable(file, countLines(file, n));
     judge(file, refused, first);
+    sortFrom(first);
   }
 
   bool checkGuide() {
@@ -89,6 +108,7 @@ class Checker {
       add(file, static_cast<int>(tables_.guideTexts.size()) + 1, Severity::Warning,
           "the guide has " + std::to_string(n) + " lines; lines past " +
               std::to_string(tables_.guideTexts.size()) + " serve no character and are ignored");
+    sortFrom(first);
     return true;
   }
 
@@ -99,6 +119,7 @@ class Checker {
     int r = 0;
     bool cut = false;
     std::array<bool, 256> seen{};
+    bool utf8Noted = false;
     const auto failed = readLines(
         file,
         [&](std::string_view line, bool tooLong) {
@@ -110,6 +131,7 @@ class Checker {
             cut = true;
             return false;
           }
+          if (!utf8Noted) utf8Noted = noteUtf8(file, r, line);
           checkRow(file, r, line, guideRead, seen);
           return true;
         },
@@ -143,6 +165,10 @@ class Checker {
             at + *what + " is never judged as typed right, so the row can only be passed with a wrong key");
         continue;
       }
+      if (const char* typed = typedInstead(code); typed && !seen[code])
+        add(file, r, Severity::Warning,
+            at + shown(code) + " is not on the keyboard: a student types '" + typed +
+                "' and is judged wrong (first place in the lesson)");
       if (guideRead && !seen[code] && tables_.guideTexts[code].empty())
         add(file, r, Severity::Warning,
             at + shown(code) + " has no guide text (line " + std::to_string(code + 1) +
@@ -168,8 +194,33 @@ class Checker {
     return std::nullopt;
   }
 
+  // Typographic characters that word processors put in for the plain ones
+  // a keyboard has, and what a student types for them.
+  static const char* typedInstead(unsigned char code) {
+    switch (code) {
+      case 0x85:  // ellipsis
+        return ".";
+      case 0x91:
+      case 0x92:  // single quotes
+        return "'";
+      case 0x93:
+      case 0x94:  // double quotes
+        return "\"";
+      case 0x96:
+      case 0x97:  // en and em dash
+      case 0xAD:  // soft hyphen
+        return "-";
+      case 0xA0:  // no-break space
+        return " ";
+      default:
+        return nullptr;
+    }
+  }
+
   static std::string shown(unsigned char code) {
     if (code == ' ') return "the space";
+    if (code == 0xA0) return "a no-break space";
+    if (code == 0xAD) return "a soft hyphen";
     return "'" + codepage::toUtf8(std::string(1, static_cast<char>(code))) + "'";
   }
 
@@ -186,6 +237,7 @@ class Checker {
       add(file, 0, Severity::Warning,
           "has " + std::to_string(n) + (n == 1 ? " line" : " lines") + "; the " + cycle + " cycle shows " +
               std::to_string(shownLines) + ", the missing ones as empty messages");
+    sortFrom(first);
   }
 
   std::filesystem::path tt_;

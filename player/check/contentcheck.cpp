@@ -11,53 +11,21 @@
 #include <system_error>
 
 #include "catalogue.h"
+#include "utf8text.h"
 
 namespace chapterview {
 namespace {
 
 namespace fs = std::filesystem;
 using contentcheck::Finding;
+using contentcheck::isUtf8;
 using contentcheck::Severity;
+using contentcheck::utf8OrReplaced;
 
 std::string join(const std::string& folder, const std::string& name) {
   std::string out = folder;
   if (out.empty() || out.back() != '/') out += '/';
   return out + name;
-}
-
-// The length of the UTF-8 sequence at s[i], or 0 when none starts there.
-std::size_t sequenceAt(std::string_view s, std::size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  if (len > 1) {
-    // Overlong forms, surrogates and values past U+10FFFF are not text.
-    const auto b1 = static_cast<unsigned char>(s[i + 1]);
-    if (b == 0xC0 || b == 0xC1 || (b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 >= 0xA0) ||
-        (b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 >= 0x90) || b > 0xF4)
-      return 0;
-  }
-  return len;
-}
-
-// File names show through the locale's codec, which is UTF-8 here.
-bool isUtf8(std::string_view s) {
-  for (std::size_t i = 0, len; i < s.size(); i += len)
-    if ((len = sequenceAt(s, i)) == 0) return false;
-  return true;
-}
-
-// The name as a report can print it: bytes that are not text become "?".
-std::string printable(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t len = sequenceAt(s, i);
-    out.append(len ? s.substr(i, len) : std::string_view("?"));
-    i += len ? len : 1;
-  }
-  return out;
 }
 
 std::string lower(std::string s) {
@@ -112,12 +80,21 @@ class Checker {
 
   void checkName(const std::string& path, const std::string& name) {
     if (!isUtf8(name))
-      add(path, Severity::Warning, "the name is not valid text and shows as \"" + printable(name) + "\"");
+      add(path, Severity::Warning,
+          "the name is not valid text and shows as \"" + utf8OrReplaced(name) + "\"");
+  }
+
+  // The texts are read as Windows-1252; one saved as UTF-8 shows garbled.
+  void checkEncoding(const std::string& path, const std::string& text) {
+    if (contentcheck::looksLikeUtf8(text))
+      add(path, Severity::Warning,
+          "the text is saved as UTF-8, but Chapterview reads Windows-1252: " +
+              contentcheck::misreadExample(text));
   }
 
   void checkReadMe() {
     const std::string path = join(cat_.programFolder(), "readMe1st.txt");
-    if (cat_.readMeText().ok()) return;
+    if (const auto text = cat_.readMeText(); text.ok()) return checkEncoding(path, text.value);
     std::error_code ec;
     const auto type = fs::status(path, ec).type();
     if (type == fs::file_type::not_found)
@@ -132,6 +109,14 @@ class Checker {
   }
 
   void checkChapter(const std::string& chapter) {
+    const std::size_t first = findings_.size();
+    checkChapterFiles(chapter);
+    // A description's findings arise with its media file: put them in path order.
+    std::stable_sort(findings_.begin() + static_cast<std::ptrdiff_t>(first), findings_.end(),
+                     [](const Finding& a, const Finding& b) { return a.file < b.file; });
+  }
+
+  void checkChapterFiles(const std::string& chapter) {
     const std::string folder = join(cat_.programFolder(), chapter);
     checkName(folder, chapter);
     const auto media = cat_.listMediaFiles(chapter);
@@ -156,7 +141,7 @@ class Checker {
         checkDescription(path, name, media.value);
       } else if (looksLikeUnlistedMedia(name)) {
         add(path, Severity::Warning,
-            "looks like media, but \"" + printable(name.substr(name.rfind('.'))) +
+            "looks like media, but \"" + utf8OrReplaced(name.substr(name.rfind('.'))) +
                 "\" is not a listed extension, so the player does not show it");
       }
     }
@@ -174,11 +159,11 @@ class Checker {
     }
     if (!nearMiss.empty())
       add(path, Severity::Warning,
-          "the player looks for \"" + printable(nearMiss) +
+          "the player looks for \"" + utf8OrReplaced(nearMiss) +
               "\"; letter case counts, so this one is not read");
     else
       add(path, Severity::Warning,
-          "describes no media file: the chapter has no \"" + printable(name.substr(5, name.size() - 9)) +
+          "describes no media file: the chapter has no \"" + utf8OrReplaced(name.substr(5, name.size() - 9)) +
               ".\" file with a listed extension");
   }
 
@@ -199,13 +184,15 @@ class Checker {
     const auto type = fs::status(desc, ec).type();
     if (type == fs::file_type::not_found) {
       add(path, Severity::Warning,
-          "no description (" + printable(fs::path(desc).filename().native()) +
+          "no description (" + utf8OrReplaced(fs::path(desc).filename().native()) +
               "); the description box stays empty");
     } else if (type != fs::file_type::regular) {
       add(desc, Severity::Warning, "the description is not a plain file, so it counts as missing");
-    } else if (!cat_.descriptionText(chapter, name).ok()) {
+    } else if (const auto text = cat_.descriptionText(chapter, name); !text.ok()) {
       add(desc, Severity::Error,
           "the description cannot be read (" + unreadable(desc).value_or("read error") + ")");
+    } else {
+      checkEncoding(desc, text.value);
     }
   }
 

@@ -136,21 +136,42 @@ TEST_F(LessonFolder, LessonVerdictMatchesTheDrill) {
   }
 }
 
-TEST_F(LessonFolder, ControlCharactersAndGuideGapsAreReportedOncePerPlace) {
+// Rows a student cannot type right, and files saved in the wrong encoding.
+TEST_F(LessonFolder, CharactersAStudentCannotTypeRight) {
   writeSound();
-  std::string guide = repeat("press it", 40);  // codes 40 and up have no guide text
-  write("guideX1.txt", guide);
-  write("ex.txt", std::string("ab\x01") + "\r\nba\x81\x08\r\n");
+  write("guideX1.txt", repeat("press it", 40));  // codes 40 and up have no guide text
+  write("Title1.txt", "\xEF\xBB\xBFHome row\r\n");
+  write("ex.txt", std::string("&&\x01") + "\r\n&&\x81\x08\x92\r\n\x92\xA0&\r\n" + "caf\xC3\xA9\r\n");
   EXPECT_EQ(
       report(),
-      "tt/ex.txt:1: warning: column 1: 'a' has no guide text (line 98 of guideX1.txt is empty or missing)\n"
-      "tt/ex.txt:1: warning: column 2: 'b' has no guide text (line 99 of guideX1.txt is empty or missing)\n"
+      "tt/Title1.txt:1: warning: the file is saved as UTF-8, but Keyloft reads Windows-1252: the "
+      "byte-order mark shows as '\u00EF\u00BB\u00BF'\n"
       "tt/ex.txt:1: warning: column 3: control character 0x01 is never judged as typed right, so the row "
       "can only be passed with a wrong key\n"
       "tt/ex.txt:2: warning: column 3: control character 0x81 is never judged as typed right, so the "
       "row can only be passed with a wrong key\n"
       "tt/ex.txt:2: warning: column 4: a Backspace is never judged as typed right, so the row can only "
-      "be passed with a wrong key\n");
+      "be passed with a wrong key\n"
+      "tt/ex.txt:2: warning: column 5: '\u2019' is not on the keyboard: a student types ''' and is "
+      "judged wrong (first place in the lesson)\n"
+      "tt/ex.txt:2: warning: column 5: '\u2019' has no guide text (line 147 of guideX1.txt is empty or "
+      "missing)\n"
+      "tt/ex.txt:3: warning: column 2: a no-break space is not on the keyboard: a student types ' ' and "
+      "is judged wrong (first place in the lesson)\n"
+      "tt/ex.txt:3: warning: column 2: a no-break space has no guide text (line 161 of guideX1.txt is "
+      "empty or missing)\n"
+      "tt/ex.txt:4: warning: the file is saved as UTF-8, but Keyloft reads Windows-1252: '\u00E9' shows "
+      "as '\u00C3\u00A9'\n"
+      "tt/ex.txt:4: warning: column 1: 'c' has no guide text (line 100 of guideX1.txt is empty or "
+      "missing)\n"
+      "tt/ex.txt:4: warning: column 2: 'a' has no guide text (line 98 of guideX1.txt is empty or "
+      "missing)\n"
+      "tt/ex.txt:4: warning: column 3: 'f' has no guide text (line 103 of guideX1.txt is empty or "
+      "missing)\n"
+      "tt/ex.txt:4: warning: column 4: '\u00C3' has no guide text (line 196 of guideX1.txt is empty or "
+      "missing)\n"
+      "tt/ex.txt:4: warning: column 5: '\u00A9' has no guide text (line 170 of guideX1.txt is empty or "
+      "missing)\n");
 }
 
 TEST_F(LessonFolder, UnreadableFilesAndAMissingFolder) {

@@ -79,7 +79,7 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
   write(cv_ / "Info.pdf", "%PDF-1.4\n");
   const fs::path intro = cv_ / "01 Intro";
   write(intro / "Intro.AVI", "x");
-  write(intro / "Desc_Intro.txt", "About the intro");
+  write(intro / "Desc_Intro.txt", "\xC3\x9C" "ber the intro");
   write(intro / "Desc_gone.txt", "Nothing plays this");
   write(intro / "Thumbs.db", "x");
   write(intro / "notes.txt", "x");
@@ -96,6 +96,8 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
   EXPECT_EQ(report(),
             "cv/readMe1st.txt: error: no read-me; Chapterview reports a failure when it starts\n"
             "cv/PlayerManual.pdf: warning: missing; its menu item opens nothing\n"
+            "cv/01 Intro/Desc_Intro.txt: warning: the text is saved as UTF-8, but Chapterview reads "
+            "Windows-1252: '\u00DC' shows as '\u00C3\u0153'\n"
             "cv/01 Intro/Desc_gone.txt: warning: describes no media file: the chapter has no \"gone.\" file "
             "with a listed extension\n"
             "cv/01 Intro/clip.mkv: warning: looks like media, but \".mkv\" is not a listed extension, so the "
@@ -110,7 +112,7 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
             "cv/01 Intro/song.mp3: warning: no description (Desc_song.txt); the description box stays empty\n"
             "cv/02 Empty: warning: the chapter has no media files\n"
             "cv/03 Odd/Desc_film.txt: warning: the description is not a plain file, so it counts as missing\n"
-            "cv/\xff\xfe Bad: warning: the name is not valid text and shows as \"?? Bad\"\n");
+            "cv/\xff\xfe Bad: warning: the name is not valid text and shows as \"\uFFFD\uFFFD Bad\"\n");
 }
 
 TEST_F(ContentFolder, FolderWithoutChaptersOrThatCannotBeRead) {

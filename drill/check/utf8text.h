@@ -1,0 +1,27 @@
+#pragma once
+// UTF-8 as the two checkers meet it: file names show through the locale's
+// codec (UTF-8), while the content files are read as Windows-1252, so a file
+// saved as UTF-8 shows every accented letter as two odd characters.
+#include <string>
+#include <string_view>
+
+namespace contentcheck {
+
+// The length of the UTF-8 sequence at s[i], or 0 when none starts there.
+std::size_t utf8SequenceAt(std::string_view s, std::size_t i);
+
+bool isUtf8(std::string_view s);
+
+// The text with each byte that is not UTF-8 shown as U+FFFD, as Qt shows it.
+std::string utf8OrReplaced(std::string_view s);
+
+// True when the text holds at least one character of more than one byte and
+// every byte above 0x7F is part of such a character: text saved as UTF-8,
+// which Windows-1252 text almost never is by chance.
+bool looksLikeUtf8(std::string_view s);
+
+// For text that looksLikeUtf8: how its first such character shows when read
+// as Windows-1252, e.g. "'é' shows as 'Ã©'".
+std::string misreadExample(std::string_view s);
+
+}  // namespace contentcheck
