@@ -193,15 +193,87 @@ QString clock(qint64 ms) {
   return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QToolButton* transportButton(QWidget* parent, const QString& name, QStyle::StandardPixmap icon,
-                             const QString& tip, int side) {
+enum class Glyph { Play, Pause, Stop, Speaker };
+
+// The transport symbols, drawn rather than taken from the style: the style's
+// icons are dark and vanish on the player's dark bar.
+QIcon glyph(Glyph g, int side) {
+  const QColor ink(232, 232, 232);
+  QIcon icon;
+  for (const qreal ratio : {1.0, 2.0}) {
+    QPixmap pm(QSize(side, side) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const qreal m = side * 0.12, e = side - m;
+    switch (g) {
+      case Glyph::Play: {
+        const QPointF tri[] = {{m + 1, m}, {e, side / 2.0}, {m + 1, e}};
+        p.drawPolygon(tri, 3);
+        break;
+      }
+      case Glyph::Pause: {
+        const qreal bar = (e - m) / 3;
+        p.drawRect(QRectF(m, m, bar, e - m));
+        p.drawRect(QRectF(e - bar, m, bar, e - m));
+        break;
+      }
+      case Glyph::Stop:
+        p.drawRect(QRectF(m + 1, m + 1, e - m - 2, e - m - 2));
+        break;
+      case Glyph::Speaker: {
+        const qreal mid = side / 2.0, w = e - m;
+        const QPointF cone[] = {
+            {m, mid - 0.16 * w},          {m + 0.22 * w, mid - 0.16 * w}, {m + 0.48 * w, m + 0.08 * w},
+            {m + 0.48 * w, e - 0.08 * w}, {m + 0.22 * w, mid + 0.16 * w}, {m, mid + 0.16 * w}};
+        p.drawPolygon(cone, 6);
+        p.setPen(QPen(ink, std::max(1.0, side / 12.0)));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(m + 0.2 * w, mid - 0.38 * w, 0.76 * w, 0.76 * w), -50 * 16, 100 * 16);
+        break;
+      }
+    }
+    p.end();
+    icon.addPixmap(pm);
+  }
+  return icon;
+}
+
+// The player's own colours, whatever the window it sits on uses: a dark bar
+// with light text, as media players look. Roles set here are not inherited.
+QPalette barPalette(QPalette p) {
+  const QColor bar(38, 38, 38), raised(58, 58, 58), text(232, 232, 232);
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Window, bar);
+    p.setColor(group, QPalette::WindowText, text);
+    p.setColor(group, QPalette::Button, raised);
+    p.setColor(group, QPalette::ButtonText, text);
+    p.setColor(group, QPalette::Base, QColor(24, 24, 24));
+    p.setColor(group, QPalette::Text, text);
+    p.setColor(group, QPalette::Highlight, QColor(64, 144, 232));
+    p.setColor(group, QPalette::Light, QColor(90, 90, 90));
+    p.setColor(group, QPalette::Midlight, QColor(74, 74, 74));
+    p.setColor(group, QPalette::Mid, QColor(48, 48, 48));
+    p.setColor(group, QPalette::Dark, QColor(20, 20, 20));
+    p.setColor(group, QPalette::Shadow, Qt::black);
+  }
+  p.setColor(QPalette::Disabled, QPalette::Window, bar);
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(140, 140, 140));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(140, 140, 140));
+  return p;
+}
+
+QToolButton* transportButton(QWidget* parent, const QString& name, Glyph icon, const QString& tip, int side) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
-  b->setIcon(parent->style()->standardIcon(icon));
+  b->setIcon(glyph(icon, side - 7));
   b->setToolTip(tip);
   b->setAutoRaise(true);
   b->setFixedSize(side, side);
-  b->setIconSize(QSize(side - 8, side - 8));
+  b->setIconSize(QSize(side - 7, side - 7));
   // A click takes the focus, as the buttons of an embedded control do.
   b->setFocusPolicy(Qt::StrongFocus);
   return b;
@@ -217,10 +289,12 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   const bool compact = layout == Layout::ControlsOnly;
   const int side = compact ? 22 : 26;
   setFocusPolicy(Qt::ClickFocus);
+  setPalette(media::barPalette(palette()));
+  setAutoFillBackground(true);
 
   playPause_ =
-      media::transportButton(this, QStringLiteral("playPause"), QStyle::SP_MediaPlay, tr("Play"), side);
-  stop_ = media::transportButton(this, QStringLiteral("stop"), QStyle::SP_MediaStop, tr("Stop"), side);
+      media::transportButton(this, QStringLiteral("playPause"), media::Glyph::Play, tr("Play"), side);
+  stop_ = media::transportButton(this, QStringLiteral("stop"), media::Glyph::Stop, tr("Stop"), side);
   seek_ = new SeekBar(this);
   seek_->setObjectName(QStringLiteral("seek"));
   seek_->setToolTip(tr("Position"));
@@ -254,19 +328,31 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   controls->addWidget(playPause_);
   controls->addWidget(stop_);
   controls->addWidget(seek_, 1);
-  if (!compact) controls->addWidget(time_);
+  auto* speaker = new QLabel(this);
+  speaker->setPixmap(media::glyph(media::Glyph::Speaker, compact ? 14 : 18).pixmap(compact ? 14 : 18));
+  speaker->setToolTip(tr("Volume"));
+  controls->addWidget(speaker);
   controls->addWidget(volume_);
   controls->addWidget(trailing_);
 
+  // What plays and how far, on one line.
+  auto* info = new QHBoxLayout;
+  info->setContentsMargins(3, 0, 3, 0);
+  info->setSpacing(8);
+  info->addWidget(statusLine_, 1);
+  info->addWidget(time_);
+
   auto* lines = new QVBoxLayout(this);
   lines->setSpacing(compact ? 0 : 2);
-  lines->setContentsMargins(2, compact ? 1 : 2, 2, compact ? 1 : 2);
   if (compact) {
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(2, 0, 2, 0);
-    top->addWidget(statusLine_, 1);
-    top->addWidget(time_);
-    lines->addLayout(top);
+    lines->setContentsMargins(2, 1, 2, 1);
+  } else {
+    // The picture runs to the edges; the controls keep a little room.
+    lines->setContentsMargins(0, 0, 0, 2);
+    controls->setContentsMargins(2, 0, 2, 0);
+  }
+  if (compact) {
+    lines->addLayout(info);
     lines->addLayout(controls);
   } else {
     // Black where the picture will be; the real video surface comes with the player.
@@ -279,10 +365,7 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
     video_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     lines->addWidget(video_, 1);
     lines->addLayout(controls);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(4, 0, 4, 0);
-    bottom->addWidget(statusLine_, 1);
-    lines->addLayout(bottom);
+    lines->addLayout(info);
   }
 
   for (QWidget* w :
@@ -503,7 +586,8 @@ void MediaStrip::refresh() {
   }
 
   const bool running = state == Playing || state == Buffering || state == Transitioning;
-  playPause_->setIcon(style()->standardIcon(running ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+  playPause_->setIcon(
+      media::glyph(running ? media::Glyph::Pause : media::Glyph::Play, playPause_->iconSize().width()));
   playPause_->setToolTip(running ? tr("Pause") : tr("Play"));
   if (state == MediaEnded || state == Stopped || failed_) {
     const QSignalBlocker quiet(seek_);
