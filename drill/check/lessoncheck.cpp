@@ -160,9 +160,18 @@ class Checker {
     for (std::size_t i = 0; i < line.size(); ++i) {
       const auto code = static_cast<unsigned char>(line[i]);
       const std::string at = "column " + std::to_string(i + 1) + ": ";
-      if (const auto what = controlName(code)) {
+      if (code == 8 || code == 9) {
+        // The key press drops these before judging.
         add(file, r, Severity::Warning,
-            at + *what + " is never judged as typed right, so the row can only be passed with a wrong key");
+            at + (code == 8 ? "a Backspace" : "a Tab") +
+                " is never judged as typed right, so the row can only be passed with a wrong key");
+        continue;
+      }
+      if (isControl(code)) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", code);
+        add(file, r, Severity::Warning,
+            at + "control character " + hex + " does not show on the board and no plain key types it");
         continue;
       }
       if (const char* typed = typedInstead(code); typed && !seen[code])
@@ -180,18 +189,10 @@ class Checker {
           "the row ends in a space, which does not show on the board yet must be typed");
   }
 
-  // Keys the drill never takes as the expected character (Backspace and Tab
-  // are dropped before judging) and codes no keyboard sends for a character.
-  static std::optional<std::string> controlName(unsigned char code) {
+  // C0 and C1 controls, and the code page's unassigned bytes, which stand for C1 controls.
+  static bool isControl(unsigned char code) {
     const char32_t u = codepage::toUnicode(code);
-    if (code == 8) return "a Backspace";
-    if (code == 9) return "a Tab";
-    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", code);
-      return std::string("control character ") + hex;
-    }
-    return std::nullopt;
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
   }
 
   // Typographic characters that word processors put in for the plain ones
