@@ -33,8 +33,8 @@ namespace {
 const QString kCaption = QStringLiteral("Tellmar Trainer V1.x");
 const QString kAboutTitle = QStringLiteral("Tellmar Trainer V2.x");
 const QString kProgramTitle = QStringLiteral("TellmarTrainer V2.x");
-const QString kLegalNotice = QStringLiteral(
-    "Tellmar Trainer V2.x \u2014 Copyright \u00a9 2026 the Tellmar Trainer authors. All rights reserved.");
+// One line: a message box wraps a text wider than about 500 pixels.
+const QString kLegalNotice = QStringLiteral("\u00a9 2026 the Tellmar Trainer authors. All rights reserved.");
 const QColor kDarkGrey(64, 64, 64);
 
 // A rectangle in form units, placed in pixels.
@@ -321,6 +321,7 @@ void frmPlayer::applyOuterHeight() {
 
 void frmPlayer::centreOnScreen() {
   placement_ = Placement::Centred;
+  if (!screen()) return;  // no screen attached: nothing to centre on
   QRect s = screen()->geometry();
   QRect f = frameGeometry();
   move(s.x() + (s.width() - f.width()) / 2, s.y() + (s.height() - f.height()) / 2);
@@ -330,6 +331,7 @@ void frmPlayer::centreOnScreen() {
 // it stands now; the left edge stays where the user put it.
 void frmPlayer::centreVertically() {
   placement_ = Placement::Vertical;
+  if (!screen()) return;
   const float screenHeight = static_cast<float>(screen()->geometry().height() * formUnitsPerPixel);
   const float windowHeight = static_cast<float>(frameGeometry().height() * formUnitsPerPixel);
   const float top = centredTop(screenHeight, windowHeight);
