@@ -44,7 +44,8 @@ include(CPack)
 if(BUILD_TESTING AND TARGET Keyloft AND TARGET Chapterview)
   add_test(NAME packages_run_test
            COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
-                   ${suite_pkg_src}/check-packages ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+                   ${suite_pkg_src}/check-packages ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                   ${PROJECT_VERSION})
   set_tests_properties(packages_run_test PROPERTIES LABELS xvfb RUN_SERIAL TRUE TIMEOUT 600
                        ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0")
 endif()
