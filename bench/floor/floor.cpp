@@ -6,6 +6,10 @@
 //   FLOOR_LABELS  plus 222 QLabel cells, a board made of widgets
 //   FLOOR_PLAYER  plus a QMediaPlayer made at start
 //   FLOOR_VIDEO   plus a QVideoWidget made at start
+//   FLOOR_LINKED  linked with Qt Multimedia and its widgets, none of it used
+//                 at start: what the loading of those libraries alone costs
+//   FLOOR_TONE    plus a 20 ms tone at start, played on a thread of its own
+//                 through Qt Multimedia's audio output
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -15,8 +19,18 @@
 #if defined(FLOOR_PLAYER)
 #include <QMediaPlayer>
 #endif
-#if defined(FLOOR_VIDEO)
+#if defined(FLOOR_VIDEO) || defined(FLOOR_LINKED)
 #include <QVideoWidget>
+#endif
+#if defined(FLOOR_LINKED)
+#include <QMediaPlayer>
+#endif
+#if defined(FLOOR_TONE)
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QMediaDevices>
+#include <QThread>
 #endif
 
 int main(int argc, char** argv) {
@@ -47,6 +61,39 @@ int main(int argc, char** argv) {
 #if defined(FLOOR_PLAYER)
   QMediaPlayer player;
 #endif
+#if defined(FLOOR_LINKED)
+  // Never true: it only keeps both libraries among the program's needs.
+  if (argc > 99) {
+    new QMediaPlayer(&window);
+    new QVideoWidget(&window);
+  }
+#endif
+#if defined(FLOOR_TONE)
+  QThread tones;
+  auto* worker = new QObject;
+  worker->moveToThread(&tones);
+  QObject::connect(&tones, &QThread::finished, worker, &QObject::deleteLater);
+  tones.start();
+  QMetaObject::invokeMethod(
+      worker,
+      [worker] {
+        QAudioFormat format;
+        format.setSampleRate(44100);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format, worker);
+        auto* samples = new QBuffer(worker);
+        samples->setData(QByteArray(44100 * 2 / 50, 0));
+        samples->open(QIODevice::ReadOnly);
+        sink->start(samples);
+      },
+      Qt::QueuedConnection);
+#endif
   window.show();
-  return app.exec();
+  const int code = app.exec();
+#if defined(FLOOR_TONE)
+  tones.quit();
+  tones.wait();
+#endif
+  return code;
 }
