@@ -1,7 +1,8 @@
 // keyloft-check [folder]: reports every fault of a Keyloft lesson folder at
-// once. Without a folder it checks the lesson Keyloft would read: the tt
-// folder beside this tool, or, when the tool lies in the suite's tools/
-// folder, ../Keyloft/tt. Exit status: 0 when Keyloft takes the lesson
+// once. The folder may also be a Keyloft folder, whose tt is then checked.
+// Without a folder it checks the lesson Keyloft would read: the tt folder
+// beside this tool, or, when the tool lies in the suite's tools/ folder,
+// ../Keyloft/tt. Exit status: 0 when Keyloft takes the lesson
 // (warnings may remain), 1 when it would refuse it, 2 on a wrong command line.
 #include <cstdio>
 #include <filesystem>
@@ -23,7 +24,7 @@ fs::path defaultFolder() {
 }
 
 int usage() {
-  std::fputs("usage: keyloft-check [lesson-folder]\n", stderr);
+  std::fputs("usage: keyloft-check [lesson-folder | Keyloft-folder]\n", stderr);
   return 2;
 }
 
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     }
     if (arg.size() > 1 && arg[0] == '-') return usage();
     folder = arg;
+    // Named by the program's folder rather than the lesson's.
+    std::error_code ec;
+    if (!fs::exists(folder / "ex.txt", ec) && fs::is_directory(folder / "tt", ec)) folder /= "tt";
   } else {
     folder = defaultFolder();
   }

@@ -217,6 +217,11 @@ TEST_F(Tool, ExitStatusSaysWhetherKeyloftWouldStart) {
   EXPECT_NE(warned.out.find("ex.txt:1: warning:"), std::string::npos) << warned.out;
   write("ex.txt", "\r\n");
   EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'").status, 1);
+  // Named by the program's folder, it checks the tt inside.
+  const Run parent = run(KEYLOFT_CHECK_EXE, "'" + root_.string() + "'");
+  EXPECT_EQ(parent.status, 1);
+  EXPECT_EQ(parent.out,
+            (tt_ / "ex.txt").string() + ":1: error: empty row; every row needs at least one character\n");
   EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "a b").status, 2);
   EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "--folder").status, 2);
 }
