@@ -220,6 +220,7 @@ frmPlayer::~frmPlayer() {
 }
 
 void frmPlayer::start() {
+  centreOnScreen();  // a start-up failure box centres on the window
   load();
   centreOnScreen();
   show();
