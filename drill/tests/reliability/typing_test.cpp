@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "controls.h"
 #include "dialogs.h"
@@ -148,6 +149,30 @@ TEST(KeyloftTyping, LargestLessonTypedToItsEndWithRealKeyEvents) {
   EXPECT_EQ(strip->stripWidth(), 297 * 15.0);
   EXPECT_EQ(strip->stripRect().width(), strip->contentsRect().width());
   dialogs::setResponder({});
+}
+
+// Closing the window while the input box has the focus: the box loses the
+// focus as its parent takes it apart, and nothing may touch a control that
+// is already gone (the sanitized build sees it).
+TEST(KeyloftTyping, WindowClosesWhileTheInputBoxHasTheFocus) {
+  QTemporaryDir runtime, dir;
+  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  const fs::path root = QFile::encodeName(dir.path()).toStdString();
+  fs::create_directories(root / "tt");
+  for (const char* f : {"Title1.txt", "guideX1.txt", "Flash.txt", "EndingFlash.txt"})
+    write(root / "tt" / f, "");
+  write(root / "tt" / "ex.txt", "asdf\r\n");
+  auto window = std::make_unique<keyloft::KeyloftWindow>();
+  ASSERT_FALSE(window->startUp(root).has_value());
+  auto* box = window->findChild<QLineEdit*>(QStringLiteral("textBox2"));
+  ASSERT_NE(box, nullptr);
+  QCoreApplication::processEvents();  // the window becomes the active one
+  box->setFocus();
+  ASSERT_TRUE(box->hasFocus());
+  typeKey(box, keyFor('a'));  // the stopwatch runs, so losing the focus has work to do
+  ASSERT_TRUE(window->form().Timer3.running);
+  window.reset();
 }
 
 }  // namespace
