@@ -363,14 +363,17 @@ bool frmPlayer::event(QEvent* e) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange: {
-      if (!outerHeight_) break;
+      if (!outerHeight_ || isMinimized()) break;
       QMargins m = frame();
-      if (m.top() + m.bottom() == frameUsed_) break;
-      // The frame arrived or changed: the outer height and our own placing
-      // were computed without it.
+      // No frame at all is a passing state (unmapped, minimised), not a new one.
+      if (m.top() + m.bottom() == frameUsed_ || m.isNull()) break;
+      // The frame arrived or changed: the outer height, and the placing we
+      // did just before, were computed without it. Later frame changes only
+      // fix the height and leave the window where the user has it.
       applyOuterHeight();
       if (placement_ == Placement::Centred) centreOnScreen();
       if (placement_ == Placement::Vertical) centreVertically();
+      placement_ = Placement::None;
       break;
     }
     default:
