@@ -38,6 +38,10 @@ bool filtered(int keyCode, int shift) {
          keyCode == 20;
 }
 
+std::array<const keyloft::Board*, 4> boards(const keyloft::frmKeyloft& f) {
+  return {&f.lblMessage0, &f.lblFromCoach7, &f.lblFromStudent8, &f.lblMessage1};
+}
+
 std::string boardText(const keyloft::Board& board) {
   std::string text;
   for (const auto& cell : board.cells()) text += keyloft::shownText(cell.caption);
@@ -108,8 +112,11 @@ DrillDriver::DrillDriver(const LessonFolder& folder, std::vector<std::string> ro
     startFailure_ = "start-up showed a box or asked to end";
   else if (!form_->coach.KB_ActiveFlag)
     startFailure_ = "start-up left the drill closed";
-  else
+  else {
+    for (const keyloft::Board* b : boards(*form_))
+      for (const auto& cell : b->cells()) cellRects_.push_back(cell.rect);
     failure_ = checkAlways();
+  }
 }
 
 int DrillDriver::expectedCode() const {
@@ -181,6 +188,12 @@ std::string DrillDriver::checkAlways() {
   if (f.lblMessage0.size() != 70 || f.lblFromCoach7.size() != 41 || f.lblFromStudent8.size() != 41 ||
       f.lblMessage1.size() != 70)
     return "a board changed its number of cells";
+  std::size_t at = 0;
+  for (const keyloft::Board* b : boards(f))
+    for (const auto& cell : b->cells()) {
+      if (!(cell.rect == cellRects_[at++]) || !cell.visible) return "a cell moved, changed its size or hid";
+      if (keyloft::shownText(cell.caption).size() > 1) return "a cell shows more than one character";
+    }
   if (c.Counter_1 < 0 || c.Counter_2 < 0) return "a counter went below zero";
   const int sum = c.Counter_1 + c.Counter_2;
   if (sum != judged_) return "Counter_1 + Counter_2 differs from the number of judged keys";

@@ -106,6 +106,8 @@ class DrillDriver {
   CountingPlatform platform_;
   std::unique_ptr<keyloft::frmKeyloft> form_;
   std::string startFailure_;
+  // Where every cell of the four boards stood after start-up.
+  std::vector<keyloft::Rect> cellRects_;
   std::string failure_;
   int totalChars_ = 0;
   int boxesAllowed_ = 0;
