@@ -7,12 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "frmplayer.h"
@@ -60,11 +60,8 @@ class PlayerWindow : public ::testing::Test {
     return out;
   }
 
-  // The player's own position, once it is playing something.
-  qint64 playerPosition() const {
-    auto* player = w->wmp->findChild<QMediaPlayer*>();
-    return player ? player->position() : -1;
-  }
+  // The player's position in milliseconds.
+  qint64 playerPosition() const { return std::llround(w->wmp->position() * 1000); }
   bool playsBeyond(qint64 ms) const {
     return QTest::qWaitFor([&] { return playerPosition() > ms; }, 15000);
   }
