@@ -13,7 +13,11 @@
 // map is not yet a picture: the program paints after the server's expose, so
 // the time to the first drawing into the window (Damage extension, watched
 // from the window's creation on so that no drawing slips past) is reported
-// too, and the memory is read once the window has painted and settled.
+// too, and the memory is read once the window has painted and settled. Then
+// the window is closed as a user closes it (the delete request a window
+// manager sends), so that each run ends cleanly and leaves nothing behind
+// that would change the next start; a program still running 2 s later is
+// killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -92,6 +96,20 @@ int ignoreXErrors(Display*, XErrorEvent*) {
   return 0;
 }
 
+void closeWindow(Display* dpy, Window w) {
+  static const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  static const Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = protocols;
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(deleteWindow);
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &ev);
+  XFlush(dpy);
+}
+
 struct Sample {
   double mapMs = 0, paintMs = 0, hwmKiB = 0, cpuMs = 0;
 };
@@ -157,10 +175,20 @@ std::optional<Sample> runOnce(Display* dpy, const Command& c, int settleMs, int 
 
   if (painted && settleMs > 0) usleep(static_cast<useconds_t>(settleMs) * 1000);
   const auto hwm = peakKiB(pid);
-  kill(pid, SIGKILL);
+  // Closed as a user closes it, so that the program ends cleanly and leaves
+  // nothing behind (a single-copy lock, say) that would change the next start.
+  if (shown != None) closeWindow(dpy, shown);
   int status = 0;
   rusage ru{};
-  wait4(pid, &status, 0, &ru);
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    ended = wait4(pid, &status, WNOHANG, &ru) == pid;
+    if (!ended) usleep(10000);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    wait4(pid, &status, 0, &ru);
+  }
   if (!painted || !hwm) {
     std::fprintf(stderr, "winmap: %s showed no painted window within %d ms\n", c.label.c_str(), timeoutMs);
     return std::nullopt;
@@ -251,7 +279,8 @@ int main(int argc, char** argv) {
   const double floorMs = median(cmds.front().paintMs);
   const double floorKiB = median(cmds.front().hwmKiB);
   std::printf(
-      "| program | painted ms | min-max | x floor | mapped ms | peak RSS MiB | x floor | CPU ms | runs |\n");
+      "| program | painted ms | min-max | x floor | mapped ms | peak RSS MiB | x floor | CPU ms to exit | "
+      "runs |\n");
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const auto& c : cmds) {
     if (c.paintMs.empty()) {
