@@ -16,16 +16,26 @@ QString runtimeFolder() {
 SingleCopy::SingleCopy(const QString& name)
     : path_(runtimeFolder() + u'/' + name + QStringLiteral(".lock")) {}
 
-SingleCopy::~SingleCopy() = default;
+SingleCopy::~SingleCopy() {
+  // The attempt must be over before its lock goes.
+  if (attempt_.valid()) attempt_.wait();
+}
 
-bool SingleCopy::anotherCopyRunning() {
-  if (decided_) return another_;
-  decided_ = true;
+void SingleCopy::startCheck() {
+  if (decided_ || attempt_.valid()) return;
   lock_ = std::make_unique<QLockFile>(path_);
   // The default treats a lock older than 30 s as stale even while its owner
   // runs; only a dead owner may make it stale here.
   lock_->setStaleLockTime(0);
-  if (lock_->tryLock(0)) return another_ = false;
-  another_ = lock_->error() == QLockFile::LockFailedError;
+  attempt_ = std::async(std::launch::async, [lock = lock_.get()] {
+    return !lock->tryLock(0) && lock->error() == QLockFile::LockFailedError;
+  });
+}
+
+bool SingleCopy::anotherCopyRunning() {
+  if (decided_) return another_;
+  startCheck();
+  another_ = attempt_.get();
+  decided_ = true;
   return another_;
 }

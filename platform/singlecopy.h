@@ -4,6 +4,7 @@
 // The lock of a copy that crashed is stale and taken over; a running copy's
 // lock is never taken, however long it has run.
 #include <QString>
+#include <future>
 #include <memory>
 
 class QLockFile;
@@ -16,9 +17,15 @@ class SingleCopy {
   SingleCopy(const SingleCopy&) = delete;
   SingleCopy& operator=(const SingleCopy&) = delete;
 
-  // Takes the lock on first call and keeps it for this object's life. True
-  // when another live process holds it. A folder that cannot hold a lock file
-  // counts as no other copy: a program that cannot tell starts.
+  // Starts taking the lock on a thread of its own: the lock file is synced to
+  // disk, which can take tens of milliseconds where the runtime folder is not
+  // in memory, and start-up should not wait for it while it builds its window.
+  void startCheck();
+
+  // Takes the lock (or waits for startCheck's attempt) and keeps it for this
+  // object's life. True when another live process holds it. A folder that
+  // cannot hold a lock file counts as no other copy: a program that cannot
+  // tell starts.
   bool anotherCopyRunning();
 
   QString lockPath() const { return path_; }
@@ -26,5 +33,6 @@ class SingleCopy {
  private:
   QString path_;
   std::unique_ptr<QLockFile> lock_;
+  std::future<bool> attempt_;
   bool decided_ = false, another_ = false;
 };

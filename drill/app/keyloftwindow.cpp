@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -25,6 +27,17 @@ constexpr int clientWidth = 989, clientHeight = 184;
 QColor toQColor(Colour c) {
   return QColor(red(c), greenOf(c), blueOf(c));
 }
+
+// The client area paints its own back colour, so the controls on it keep
+// their default palette instead of inheriting a black one.
+class ClientArea : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QColor back;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override { QPainter(this).fillRect(event->rect(), back); }
+};
 
 void setBackColour(QWidget* w, Colour c) {
   QPalette pal = w->palette();
@@ -54,11 +67,13 @@ KeyloftWindow::~KeyloftWindow() {
 }
 
 void KeyloftWindow::buildControls() {
-  client_ = new QWidget(this);
+  auto* client = new ClientArea(this);
+  // The back colour is the system colour for inactive caption text, black by default.
+  client->back = Qt::black;
+  client->setAttribute(Qt::WA_OpaquePaintEvent);
+  client_ = client;
   client_->setObjectName(QStringLiteral("client"));
   client_->setFixedSize(clientWidth, clientHeight);
-  // The back colour is the system colour for inactive caption text, black by default.
-  setBackColour(client_, 0x000000);
   setCentralWidget(client_);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -10,7 +10,10 @@
 
 namespace keyloft {
 
-QtDrillPlatform::QtDrillPlatform() : singleCopy_(QStringLiteral("Keyloft")) {}
+QtDrillPlatform::QtDrillPlatform() : singleCopy_(QStringLiteral("Keyloft")) {
+  // Decided while the window builds its controls; the load asks for the answer.
+  singleCopy_.startCheck();
+}
 
 void QtDrillPlatform::attach(QWidget* window, QWidget* inputBox, MediaStrip* player) {
   window_ = window;
