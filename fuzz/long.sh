@@ -8,7 +8,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-600}
 build=${2:-$here/../build-fuzz}
 [ $# -gt 2 ] && shift 2 || set --
-targets=${*:-$(cd "$build/fuzz" && ls fuzz_* )}
+if [ -z "$*" ]; then
+  for f in "$build"/fuzz/fuzz_*; do
+    [ -f "$f" ] && [ -x "$f" ] && set -- "$@" "$(basename "$f")"
+  done
+fi
+targets=$*
 for t in $targets; do
   name=${t#fuzz_}
   work=$build/fuzz-long/$name
