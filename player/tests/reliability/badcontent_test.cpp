@@ -163,8 +163,8 @@ TEST_F(ChapterviewBadContent, StartUpOnAnUnreadableFolderOrAnOddReadMe) {
 }
 
 // Links that loop or lead nowhere, a folder named like a clip, names of 255
-// bytes and a name that is not text: only real media files list, every
-// chapter folder lists, and the long names still play.
+// bytes and names that are not text: only real media files list, every
+// chapter folder lists, and the long and the undecodable names still open.
 TEST_F(ChapterviewBadContent, LinksLongNamesAndFoldersNamedLikeMedia) {
   const QByteArray longChapter(255, 'c');
   const QByteArray longClip = QByteArray(251, 'm') + ".wav";
@@ -172,7 +172,8 @@ TEST_F(ChapterviewBadContent, LinksLongNamesAndFoldersNamedLikeMedia) {
   content.clip("Odd/" + longClip);
   content.folder("Odd/folder.avi");
   content.clip(longChapter + "/inside.wav");
-  nativeFile(content, "\xff\xfe/x.wav", wavClip(2));
+  nativeFile(content, "\xff\xfe/\xe9t\xe9.wav", wavClip(2));
+  nativeFile(content, "\xff\xfe/Desc_\xe9t\xe9.txt", "summer \xe9t\xe9");
   const auto link = [&](const QByteArray& target, const QByteArray& at) {
     ASSERT_EQ(::symlink(target.constData(), content.native(at).constData()), 0) << at.toStdString();
   };
@@ -197,6 +198,12 @@ TEST_F(ChapterviewBadContent, LinksLongNamesAndFoldersNamedLikeMedia) {
   clickMedia(longClip);  // its description's name would be too long: no description
   EXPECT_EQ(w->txtDescription->toPlainText(), QString());
   EXPECT_EQ(outerHeight(), kExpanded);
+  EXPECT_TRUE(playsBeyond(200));
+
+  pickChapter("\xff\xfe");
+  EXPECT_EQ(media(), (QList<QByteArray>{"\xe9t\xe9.wav"}));
+  clickMedia("\xe9t\xe9.wav");
+  EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("summer \u00e9t\u00e9"));
   EXPECT_TRUE(playsBeyond(200));
 
   pickChapter(longChapter);
