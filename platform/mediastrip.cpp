@@ -299,6 +299,9 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   seek_->setObjectName(QStringLiteral("seek"));
   seek_->setToolTip(tr("Position"));
   seek_->setRange(0, 0);
+  // Arrow keys step by seconds, not by the milliseconds the bar counts in.
+  seek_->setSingleStep(5000);
+  seek_->setPageStep(30000);
   seek_->setFocusPolicy(Qt::StrongFocus);
   volume_ = new QSlider(Qt::Horizontal, this);
   volume_->setObjectName(QStringLiteral("volume"));
@@ -395,8 +398,13 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
 }
 
 MediaStrip::~MediaStrip() {
-  // Stop the pipeline before the outputs it renders into go away.
-  if (player_) player_->stop();
+  // The player goes first and tells this half-destroyed strip nothing more;
+  // stopping the pipeline before the outputs it renders into go away.
+  if (player_) {
+    player_->disconnect(this);
+    player_->stop();
+    delete player_;
+  }
 }
 
 void MediaStrip::watchKeys(QWidget* w) {
@@ -475,7 +483,11 @@ void MediaStrip::setURL(const QString& path) {
   ensurePlayer();
   const QFileInfo info(path);
   name_ = info.fileName();
-  player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+  const QUrl source = QUrl::fromLocalFile(info.absoluteFilePath());
+  // The player takes the same source again as no change at all: clear it, so
+  // the item is read afresh and starts over, even after it failed.
+  if (player_->source() == source) player_->setSource(QUrl());
+  player_->setSource(source);
   // A newly set item starts by itself.
   player_->play();
   refresh();

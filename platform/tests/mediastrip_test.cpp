@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QAudioOutput>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -23,8 +25,17 @@
 
 namespace {
 
-// Generous: the sanitizer build decodes slowly. A wait, never a measurement.
-constexpr int waitMs = 30000;
+// Runs the event loop until `done` holds. Generous, for the sanitizer build;
+// a bound on a wait, never a measurement.
+template <typename F>
+bool eventually(F done) {
+  return QTest::qWaitFor(done, 30000);
+}
+
+std::string now(const MediaStrip& strip) {
+  return "state " + std::to_string(strip.playState()) + ", status \"" + strip.statusText().toStdString() +
+         "\", at " + std::to_string(strip.position()) + " s";
+}
 
 QString fixtures() {
   static const auto dir = std::make_unique<QTemporaryDir>();
@@ -128,6 +139,7 @@ TEST(MediaStripPlayer, MadeAtFirstItemWithStoredSettings) {
 struct PlayCase {
   const char* file;
   MediaStrip::Layout layout;
+  friend void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.file; }
 };
 
 class MediaStripPlays : public testing::TestWithParam<PlayCase> {};
@@ -144,9 +156,10 @@ TEST_P(MediaStripPlays, ToItsEnd) {
   QSignalSpy statuses(&strip, &MediaStrip::statusChanged);
 
   strip.setURL(path);
-  QTRY_VERIFY_WITH_TIMEOUT(strip.position() > 0 || strip.playState() == MediaStrip::MediaEnded, waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.position() > 0 || strip.playState() == MediaStrip::MediaEnded; }))
+      << now(strip);
   EXPECT_EQ(strip.statusText().contains(QStringLiteral("Cannot")), false) << strip.statusText().toStdString();
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::MediaEnded), waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::MediaEnded); })) << now(strip);
   EXPECT_TRUE(sawState(states, MediaStrip::Playing));
   EXPECT_GE(statuses.count(), 2);  // playing, then finished
   EXPECT_EQ(strip.statusText(), QStringLiteral("Finished ") + name);
@@ -179,6 +192,7 @@ struct BadCase {
   const char* name;
   QByteArray bytes;
   bool exists;
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MediaStripCannotPlay : public testing::TestWithParam<BadCase> {};
@@ -192,7 +206,8 @@ TEST_P(MediaStripCannotPlay, SaysSoAndGoesOn) {
   strip.show();
   QSignalSpy statuses(&strip, &MediaStrip::statusChanged);
   strip.setURL(path);
-  QTRY_COMPARE_WITH_TIMEOUT(strip.statusText(), QStringLiteral("Cannot play ") + name, waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.statusText() == QStringLiteral("Cannot play ") + name; }))
+      << now(strip);
   EXPECT_GE(statuses.count(), 1);
   EXPECT_NE(strip.playState(), int(MediaStrip::Playing));
   EXPECT_EQ(strayWindow(strip), nullptr);
@@ -200,10 +215,16 @@ TEST_P(MediaStripCannotPlay, SaysSoAndGoesOn) {
 
   // Play again tries the same item again and fails the same way.
   strip.play();
-  QTRY_COMPARE_WITH_TIMEOUT(strip.statusText(), QStringLiteral("Cannot play ") + name, waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.statusText() == QStringLiteral("Cannot play ") + name; }))
+      << now(strip);
 
-  strip.setURL(clip(QStringLiteral("a.mp3")));
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::MediaEnded), waitMs);
+  // Once the file holds something playable, choosing it again plays it.
+  QDir().mkpath(QFileInfo(path).path());
+  QFile::remove(path);
+  ASSERT_TRUE(QFile::copy(clip(QStringLiteral("a.mp3")), path));
+  strip.setURL(path);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::MediaEnded); })) << now(strip);
+  EXPECT_EQ(strip.statusText(), QStringLiteral("Finished ") + name);
 }
 
 QByteArray garbage() {
@@ -237,13 +258,13 @@ TEST(MediaStripControls, PauseStopSeekAndReplace) {
   QSignalSpy jumps(&strip, &MediaStrip::positionChanged);
 
   strip.setURL(clip(QStringLiteral("long.mp4"), 20));
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Playing), waitMs);
-  QTRY_VERIFY_WITH_TIMEOUT(strip.position() > 0 && strip.duration() > 10, waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::Playing); })) << now(strip);
+  ASSERT_TRUE(eventually([&] { return strip.position() > 0 && strip.duration() > 10; })) << now(strip);
   EXPECT_EQ(strip.statusText(), QStringLiteral("Playing long.mp4"));
   EXPECT_EQ(jumps.count(), 0);  // steady playback is no jump
 
   QTest::mouseClick(playPause, Qt::LeftButton);
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Paused), waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::Paused); })) << now(strip);
   EXPECT_EQ(strip.statusText(), QStringLiteral("Paused long.mp4"));
   EXPECT_EQ(states.last().at(0).toInt(), int(MediaStrip::Paused));
 
@@ -254,16 +275,17 @@ TEST(MediaStripControls, PauseStopSeekAndReplace) {
   ASSERT_EQ(jumps.count(), 1);
   EXPECT_NEAR(jumps[0].at(0).toDouble(), before, 0.3);
   EXPECT_NEAR(jumps[0].at(1).toDouble(), strip.duration() / 2, strip.duration() / 10);
-  QTRY_VERIFY_WITH_TIMEOUT(std::abs(strip.position() - jumps[0].at(1).toDouble()) < 0.5, waitMs);
+  ASSERT_TRUE(eventually([&] { return std::abs(strip.position() - jumps[0].at(1).toDouble()) < 0.5; }))
+      << now(strip);
   EXPECT_EQ(strip.playState(), int(MediaStrip::Paused));  // a seek does not start it
 
   QTest::mouseClick(playPause, Qt::LeftButton);
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Playing), waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::Playing); })) << now(strip);
   EXPECT_GE(strip.position(), jumps[0].at(1).toDouble() - 0.5);
 
   jumps.clear();
   QTest::mouseClick(stop, Qt::LeftButton);
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Stopped), waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::Stopped); })) << now(strip);
   EXPECT_EQ(strip.statusText(), QStringLiteral("Stopped"));
   ASSERT_EQ(jumps.count(), 1);
   EXPECT_DOUBLE_EQ(jumps[0].at(1).toDouble(), 0.0);
@@ -271,17 +293,21 @@ TEST(MediaStripControls, PauseStopSeekAndReplace) {
 
   // Play after stop starts from the beginning; a second item replaces it at once.
   strip.play();
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Playing), waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::Playing); })) << now(strip);
   strip.setURL(clip(QStringLiteral("a.mp3")));
   EXPECT_EQ(strip.URL(), clip(QStringLiteral("a.mp3")));
-  QTRY_COMPARE_WITH_TIMEOUT(strip.statusText(), QStringLiteral("Playing a.mp3"), waitMs);
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::MediaEnded), waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.statusText() == QStringLiteral("Playing a.mp3"); }))
+      << now(strip);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::MediaEnded); })) << now(strip);
   EXPECT_LT(strip.duration(), 5);
 
-  // Play after the end plays the item again from its start.
+  // Play after the end, or choosing the same item again, plays it over.
   strip.play();
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::Playing), waitMs);
-  QTRY_COMPARE_WITH_TIMEOUT(strip.playState(), int(MediaStrip::MediaEnded), waitMs);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::Playing); })) << now(strip);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::MediaEnded); })) << now(strip);
+  strip.setURL(clip(QStringLiteral("a.mp3")));
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::Playing); })) << now(strip);
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::MediaEnded); })) << now(strip);
 
   // An empty item stops and clears.
   strip.setURL(QString());
