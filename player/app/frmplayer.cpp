@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <cmath>
+#include <filesystem>
 
 #include "dialogs.h"
 #include "mediastrip.h"
@@ -125,9 +125,21 @@ QIcon programIcon() {
 }  // namespace
 
 frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent),
-      folder_(programFolder),
-      catalogue_(QFile::encodeName(programFolder).toStdString()) {
+    : frmPlayer(QFile::encodeName(programFolder), parent) {}
+
+QByteArray frmPlayer::programFolder() {
+#ifdef __linux__
+  // Qt spells the program's path as text, which loses a folder name that is
+  // not valid text; the link to the running program keeps its bytes.
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) return QByteArray::fromStdString(exe.parent_path().native());
+#endif
+  return QFile::encodeName(QCoreApplication::applicationDirPath());
+}
+
+frmPlayer::frmPlayer(const QByteArray& programFolder, QWidget* parent)
+    : QMainWindow(parent), catalogue_(programFolder.toStdString()) {
   setObjectName(QStringLiteral("frmPlayer"));
   setWindowTitle(kCaption);
   setWindowIcon(programIcon());
@@ -206,9 +218,9 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
   mnuManual->setObjectName(QStringLiteral("mnuManual"));
   mnuExit = bar->addAction(QStringLiteral("Exit"));
   mnuExit->setObjectName(QStringLiteral("mnuExit"));
-  connect(mnuInfo, &QAction::triggered, this, [this] { openDocument(QStringLiteral("Info.pdf")); });
+  connect(mnuInfo, &QAction::triggered, this, [this] { openDocument("Info.pdf"); });
   connect(mnuAbout, &QAction::triggered, this, &frmPlayer::about);
-  connect(mnuManual, &QAction::triggered, this, [this] { openDocument(QStringLiteral("PlayerManual.pdf")); });
+  connect(mnuManual, &QAction::triggered, this, [this] { openDocument("PlayerManual.pdf"); });
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
 
   // The design size: its client area below the menu bar.
@@ -292,12 +304,20 @@ void frmPlayer::mediaChoice() {
   centreVertically();
 }
 
-void frmPlayer::openDocument(const QString& fileName) {
-  QString path =
-      folder_.endsWith(QLatin1Char('/')) ? folder_ + fileName : folder_ + QLatin1Char('/') + fileName;
+void frmPlayer::openDocument(const char* fileName) {
+  std::string path = catalogue_.programFolder();
+  if (path.empty() || path.back() != '/') path += '/';
+  path += fileName;
   // Checked first so that a missing document raises no desktop error.
-  if (!QFileInfo(path).isFile()) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  QByteArray bytes = QByteArray::fromStdString(path);
+  QString text = QFile::decodeName(bytes);
+  // A path Qt cannot spell goes as percent-encoded bytes, which a viewer
+  // turns back into the same bytes.
+  QDesktopServices::openUrl(QFile::encodeName(text) == bytes
+                                ? QUrl::fromLocalFile(text)
+                                : QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
 }
 
 void frmPlayer::about() {

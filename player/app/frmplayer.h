@@ -27,8 +27,13 @@ class MediaStrip;
 class frmPlayer : public QMainWindow {
   Q_OBJECT
  public:
-  // programFolder: the folder that holds the content, as Qt names paths.
+  // programFolder: the folder that holds the content, as native bytes
+  // (a name that is not valid text still opens) or as Qt names paths.
+  explicit frmPlayer(const QByteArray& programFolder, QWidget* parent = nullptr);
   explicit frmPlayer(const QString& programFolder, QWidget* parent = nullptr);
+
+  // The folder that holds the running program, as native bytes.
+  static QByteArray programFolder();
   ~frmPlayer() override;
 
   // The load step, then the window shown centred on its screen.
@@ -61,7 +66,7 @@ class frmPlayer : public QMainWindow {
   void load();
   void chapterChoice();
   void mediaChoice();
-  void openDocument(const QString& fileName);
+  void openDocument(const char* fileName);
   void about();
 
   void setOuterHeight(int formUnits);
@@ -70,7 +75,6 @@ class frmPlayer : public QMainWindow {
   void centreVertically();
   QMargins frame() const;
 
-  QString folder_;
   chapterview::Catalogue catalogue_;
   std::optional<int> outerHeight_;  // form units, once the program has set one
   int frameUsed_ = 0;               // frame pixels the last height was computed with

@@ -326,6 +326,25 @@ TEST_F(PlayerWindow, NamesThatAreNotTextStillOpen) {
   EXPECT_TRUE(playsBeyond(200));
 }
 
+// A program folder whose name is not valid text: the content beside the
+// program still reads, and a document goes out as the folder's own bytes.
+TEST_F(PlayerWindow, ProgramFolderThatIsNotTextStillReads) {
+  content.file("\xc9l\xe8ve/readMe1st.txt", "Welcome.");
+  content.clip("\xc9l\xe8ve/Chapter/a.wav");
+  content.file("\xc9l\xe8ve/Info.pdf", "%PDF-1.4\n");
+  w = std::make_unique<frmPlayer>(content.native("\xc9l\xe8ve"));
+  w->start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  EXPECT_TRUE(boxes.shown.isEmpty());
+  EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("Welcome."));
+  pickChapter(QStringLiteral("Chapter"));
+  EXPECT_EQ(w->lstMedia->count(), 1);
+  QTest::mouseClick(w->menuBar(), Qt::LeftButton, {}, w->menuBar()->actionGeometry(w->mnuInfo).center());
+  ASSERT_EQ(urls.opened.size(), 1);
+  EXPECT_EQ(QByteArray::fromPercentEncoding(urls.opened[0].toEncoded()),
+            "file://" + content.native("\xc9l\xe8ve/Info.pdf"));
+}
+
 // The menus: documents only when they are there, the About box, Exit.
 TEST_F(PlayerWindow, MenusOpenDocumentsAboutAndExit) {
   startOn(content.path());
