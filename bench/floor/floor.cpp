@@ -10,7 +10,9 @@
 //                 at start: what the loading of those libraries alone costs
 //   FLOOR_TONE    plus a 20 ms tone at start, played on a thread of its own
 //                 through Qt Multimedia's audio output
+//   FLOOR_TONE_LATE  the same tone, started once the window has painted
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -25,12 +27,58 @@
 #if defined(FLOOR_LINKED)
 #include <QMediaPlayer>
 #endif
-#if defined(FLOOR_TONE)
+#if defined(FLOOR_TONE) || defined(FLOOR_TONE_LATE)
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
+#endif
+
+#if defined(FLOOR_TONE) || defined(FLOOR_TONE_LATE)
+namespace {
+
+// A tone on a thread of its own, as the drill's start-up tone is played.
+void startTone(QThread& tones) {
+  auto* worker = new QObject;
+  worker->moveToThread(&tones);
+  QObject::connect(&tones, &QThread::finished, worker, &QObject::deleteLater);
+  tones.start();
+  QMetaObject::invokeMethod(
+      worker,
+      [worker] {
+        QAudioFormat format;
+        format.setSampleRate(44100);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format, worker);
+        auto* samples = new QBuffer(worker);
+        samples->setData(QByteArray(44100 * 2 / 50, 0));
+        samples->open(QIODevice::ReadOnly);
+        sink->start(samples);
+      },
+      Qt::QueuedConnection);
+}
+
+// Starts the tone after the first paint of the watched widget.
+class AfterFirstPaint : public QObject {
+ public:
+  explicit AfterFirstPaint(QThread& tones) : tones_(tones) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !started_) {
+      started_ = true;
+      QTimer::singleShot(0, this, [this] { startTone(tones_); });
+    }
+    return false;
+  }
+
+ private:
+  QThread& tones_;
+  bool started_ = false;
+};
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -70,28 +118,15 @@ int main(int argc, char** argv) {
 #endif
 #if defined(FLOOR_TONE)
   QThread tones;
-  auto* worker = new QObject;
-  worker->moveToThread(&tones);
-  QObject::connect(&tones, &QThread::finished, worker, &QObject::deleteLater);
-  tones.start();
-  QMetaObject::invokeMethod(
-      worker,
-      [worker] {
-        QAudioFormat format;
-        format.setSampleRate(44100);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format, worker);
-        auto* samples = new QBuffer(worker);
-        samples->setData(QByteArray(44100 * 2 / 50, 0));
-        samples->open(QIODevice::ReadOnly);
-        sink->start(samples);
-      },
-      Qt::QueuedConnection);
+  startTone(tones);
+#elif defined(FLOOR_TONE_LATE)
+  QThread tones;
+  AfterFirstPaint late(tones);
+  window.installEventFilter(&late);
 #endif
   window.show();
   const int code = app.exec();
-#if defined(FLOOR_TONE)
+#if defined(FLOOR_TONE) || defined(FLOOR_TONE_LATE)
   tones.quit();
   tones.wait();
 #endif
