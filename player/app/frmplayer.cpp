@@ -180,6 +180,9 @@ frmPlayer::frmPlayer(const QByteArray& programFolder, QWidget* parent)
   lstMedia->setGeometry(formRect(1800, 720, 6135, 1230));
   lstMedia->setSelectionMode(QAbstractItemView::SingleSelection);
   lstMedia->setSortingEnabled(false);
+  // Every entry is one line of text; with one row height the list need not
+  // measure each of a large chapter's thousands of names.
+  lstMedia->setUniformItemSizes(true);
   // Every change of the selection, by mouse or arrow key, plays the entry.
   connect(lstMedia, &QListWidget::itemSelectionChanged, this, &frmPlayer::mediaChoice);
   lstMedia->installEventFilter(this);
@@ -261,8 +264,10 @@ void frmPlayer::chapterChoice() {
   lstMedia->clear();
   auto media = catalogue_.listMediaFiles(chapter);
   for (const std::string& name : media.value) {
-    auto* item = new QListWidgetItem(shownName(name), lstMedia);
+    // Complete before it goes in, so the list lays it out once.
+    auto* item = new QListWidgetItem(shownName(name));
     item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    lstMedia->addItem(item);
   }
   lstMedia->setCurrentItem(nullptr);
   // A chapter folder that went away after the start: an empty list, and the

@@ -1,5 +1,8 @@
 #include "catalogue.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -73,18 +76,53 @@ Outcome<std::string> readWhole(const std::string& path, const std::string& what)
   return out;
 }
 
+// One entry of a folder being read. Its kind comes from the folder entry
+// itself; only links and file systems that do not report kinds cost a
+// status call, which follows the link, so a dangling one is neither kind.
+class Entry {
+ public:
+  Entry(const std::string& folder, const dirent* e) : folder_(folder), e_(e) {}
+  std::string_view name() const { return e_->d_name; }
+  bool isDirectory() const { return kind() == DT_DIR; }
+  bool isRegularFile() const { return kind() == DT_REG; }
+
+ private:
+  unsigned char kind() const {
+    if (e_->d_type != DT_UNKNOWN && e_->d_type != DT_LNK) return e_->d_type;
+    struct stat st;
+    if (::stat(join(folder_, name()).c_str(), &st) != 0) return DT_UNKNOWN;
+    return S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+  }
+  const std::string& folder_;
+  const dirent* e_;
+};
+
 // The subfolders or the media files of one folder, in enumeration order.
-// Links count as what they point to; a dangling link is neither.
+// Read with readdir rather than a directory_iterator: building a path object
+// for every entry costs as much again as the read itself, and a chapter may
+// hold many thousands of files.
 template <class Keep>
 Outcome<std::vector<std::string>> listFolder(const std::string& folder, const std::string& what, Keep keep) {
   Outcome<std::vector<std::string>> out;
-  std::error_code ec;
-  fs::directory_iterator it(fs::path(folder), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().native();
-    if (keep(*it, name)) out.value.push_back(std::move(name));
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) {
+    out.failure =
+        what + " " + inQuotes(folder) + " cannot be read: " + reason({errno, std::generic_category()}) + ".";
+    return out;
   }
-  if (ec) out.failure = what + " " + inQuotes(folder) + " cannot be read: " + reason(ec) + ".";
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(d);
+    if (!e) break;
+    Entry entry(folder, e);
+    std::string_view name = entry.name();
+    if (name == "." || name == "..") continue;
+    if (keep(entry)) out.value.emplace_back(name);
+  }
+  if (errno != 0)
+    out.failure =
+        what + " " + inQuotes(folder) + " cannot be read: " + reason({errno, std::generic_category()}) + ".";
+  ::closedir(d);
   return out;
 }
 
@@ -93,12 +131,17 @@ Outcome<std::vector<std::string>> listFolder(const std::string& folder, const st
 bool isMediaName(std::string_view fileName) {
   size_t dot = fileName.rfind('.');
   if (dot == std::string_view::npos) return false;
-  std::string ext(fileName.substr(dot));
+  std::string_view ext = fileName.substr(dot);
+  // No entry is longer than this; a longer extension cannot match.
+  constexpr size_t longest = 8;
+  if (ext.size() > longest) return false;
+  char lower[longest];
   // The entries are ASCII, so lower-casing ASCII letters is all that can matter.
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (size_t i = 0; i < ext.size(); ++i)
+    lower[i] = ext[i] >= 'A' && ext[i] <= 'Z' ? static_cast<char>(ext[i] - 'A' + 'a') : ext[i];
+  std::string_view lowered(lower, ext.size());
   for (const std::string& entry : extensionEntries())
-    if (ext == entry) return true;
+    if (lowered == entry) return true;
   return false;
 }
 
@@ -110,10 +153,7 @@ std::string baseName(std::string_view fileName) {
 Catalogue::Catalogue(std::string programFolder) : folder_(std::move(programFolder)) {}
 
 Outcome<std::vector<std::string>> Catalogue::listChapters() const {
-  return listFolder(folder_, "The program folder", [](const fs::directory_entry& e, const std::string&) {
-    std::error_code ec;
-    return e.is_directory(ec);
-  });
+  return listFolder(folder_, "The program folder", [](const Entry& e) { return e.isDirectory(); });
 }
 
 Outcome<std::string> Catalogue::readMeText() const {
@@ -130,10 +170,7 @@ Outcome<std::string> Catalogue::readMeText() const {
 
 Outcome<std::vector<std::string>> Catalogue::listMediaFiles(const std::string& chapter) const {
   return listFolder(join(folder_, chapter), "The chapter folder",
-                    [](const fs::directory_entry& e, const std::string& name) {
-                      std::error_code ec;
-                      return isMediaName(name) && e.is_regular_file(ec);
-                    });
+                    [](const Entry& e) { return isMediaName(e.name()) && e.isRegularFile(); });
 }
 
 std::string Catalogue::descriptionPath(const std::string& chapter, const std::string& fileName) const {
