@@ -60,31 +60,44 @@ bool loadOnce(const bench::LessonFixture& fixture, bench::NoopPlatform& platform
   return form.load(fixture.folder());
 }
 
-// The peak resident set that refusing the lesson adds, in a child that
-// forks off this process, so that nothing a earlier run touched is counted.
-std::optional<long> refusalPeakKiB(const bench::LessonFixture& fixture) {
+// The growth of the peak resident set while work runs, in a child forked
+// off this process, so that nothing an earlier run touched is counted.
+template <class Work>
+std::optional<long> childPeakKiB(Work work) {
+  struct Result {
+    bool ok;
+    long kib;
+  };
   int fds[2];
   if (pipe(fds) != 0) return std::nullopt;
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    bench::NoopPlatform platform;
-    keyloft::frmKeyloft form(platform);
-    form.create();
-    long peak = -1;
     const long before = statusKiB("VmRSS:");
-    if (resetPeak() && !form.load(fixture.folder()) && platform.ended) peak = statusKiB("VmHWM:") - before;
-    if (write(fds[1], &peak, sizeof peak) != sizeof peak) _exit(1);
+    Result r{resetPeak(), 0};
+    r.ok = r.ok && work();
+    r.kib = statusKiB("VmHWM:") - before;
+    if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
     _exit(0);
   }
   close(fds[1]);
-  long peak = -1;
-  const bool got = read(fds[0], &peak, sizeof peak) == sizeof peak;
+  Result r{false, 0};
+  const bool got = read(fds[0], &r, sizeof r) == sizeof r;
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!got || peak < 0) return std::nullopt;
-  return peak;
+  if (!got || !r.ok) return std::nullopt;
+  return r.kib;
+}
+
+// Peak growth of one refusal of the lesson, the form's own memory included.
+std::optional<long> refusalPeakKiB(const bench::LessonFixture& fixture) {
+  return childPeakKiB([&] {
+    bench::NoopPlatform platform;
+    keyloft::frmKeyloft form(platform);
+    form.create();
+    return !form.load(fixture.folder()) && platform.ended;
+  });
 }
 
 }  // namespace
@@ -175,6 +188,16 @@ int main() {
               bench::formatUs(std::chrono::duration<double, std::micro>(t1 - t0).count()).c_str());
   std::printf("| 1 GiB lesson: extra peak memory of the refusal | %.0f KiB | | < 1024 KiB | %zu |\n",
               bench::medianOf(extraKiB), extraKiB.size());
+  // The same measure on a reader that does keep what it reads, to show that
+  // it sees memory that a refusal would hold.
+  const auto control = childPeakKiB([&] {
+    std::string held(std::size_t{4} << 20, '\0');
+    std::FILE* f = std::fopen(ex.c_str(), "rb");
+    const bool ok = f && std::fread(held.data(), 1, held.size(), f) == held.size();
+    if (f) std::fclose(f);
+    return ok;
+  });
+  if (control) std::printf("| check of the measure: 4 MiB of the file held | %ld KiB | | | 1 |\n", *control);
   std::string shown = refusedPlatform.lastMessage;
   for (std::size_t at = 0; (at = shown.find('\r', at)) != std::string::npos;) shown.replace(at, 1, "\\r");
   std::printf("\nRefusal shown: \"%s\"\n", shown.c_str());
