@@ -74,8 +74,10 @@ int main(int argc, char** argv) {
 
   const chapterview::Catalogue catalogue(fixture.folder());
   // The list alone, outside the window, refilled from names listed once:
-  // as the window fills it (item by item into the list, then its data), and
-  // with one row height for all and each item complete before it goes in.
+  // each item made inside the list and given its data after, every row
+  // measured; and with one row height for all, each item complete before it
+  // goes in. The gap between the two is what the window's way of filling
+  // its list decides.
   const std::vector<std::string> names = catalogue.listMediaFiles(fixture.chapter).value;
   QListWidget plainList, quickList;
   quickList.setUniformItemSizes(true);
@@ -119,8 +121,8 @@ int main(int argc, char** argv) {
                    "<= 1.5 x floor"},
                   {"chapter choice: list refilled with 10,000 names, painted", [&] { choose(empty); },
                    [&] { choose(big); }, 1, "<= 3 x floor"},
-                  {"reference: the list alone, filled as the window fills it", [&] { plainList.clear(); },
-                   fillPlain, 1, ""},
+                  {"reference: the list alone, items made inside it, then their data",
+                   [&] { plainList.clear(); }, fillPlain, 1, ""},
                   {"reference: the list alone, uniform item sizes, items complete before insertion",
                    [&] { quickList.clear(); }, fillQuick, 1, ""}},
                  11);
