@@ -166,7 +166,11 @@ int main(int argc, char** argv) {
     }
     auto* inputBox = drill.findChild<QLineEdit*>(QStringLiteral("textBox2"));
     FloorWindow floor(rects.reported), netFloor(rects.net);
-    if (!inputBox || !exposed(drill) || !exposed(floor) || !exposed(netFloor)) return 1;
+    if (!inputBox) {
+      std::fprintf(stderr, "keypaint_bench: the drill window has no input box named textBox2\n");
+      return 1;
+    }
+    if (!exposed(drill) || !exposed(floor) || !exposed(netFloor)) return 1;
     // A key goes to its window's focus widget whether or not the window is
     // the active one, so every window keeps its focus and no key pays for a
     // change of the active window.
