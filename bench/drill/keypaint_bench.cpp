@@ -3,8 +3,8 @@
 // key, until the cells it changed have painted. The floor is a window of
 // the same client size that, for each key, repaints the same cell
 // rectangles the drill changed for that key (filled, one character each)
-// and does nothing else. Keys alternate, drill then floor, along the whole
-// lesson, so row ends count at their true share.
+// and does nothing else. Keys alternate between the floor and the drill
+// along the whole lesson, so row ends count at their true share.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
