@@ -7,280 +7,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <QUrl>
 #include <QVideoWidget>
 #include <algorithm>
 #include <climits>
 
-namespace media {
-
-// One line of status text, cut with an ellipsis where the strip is narrow;
-// the whole text is the tooltip.
-class StatusLine : public QWidget {
- public:
-  explicit StatusLine(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  }
-  void setText(const QString& text) {
-    text_ = text;
-    setToolTip(text);
-    update();
-  }
-  QString text() const { return text_; }
-  QSize sizeHint() const override {
-    return {fontMetrics().horizontalAdvance(text_), minimumSizeHint().height()};
-  }
-  QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-               fontMetrics().elidedText(text_, Qt::ElideRight, width()));
-  }
-
- private:
-  QString text_;
-};
-
-// A position bar that jumps to where it is clicked, as media players do,
-// instead of stepping a page towards the click.
-class SeekBar : public QSlider {
- public:
-  explicit SeekBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && maximum() > minimum()) {
-      QStyleOptionSlider opt;
-      initStyleOption(&opt);
-      const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
-      if (!handle.contains(event->position().toPoint())) {
-        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
-        const int span = groove.width() - handle.width();
-        const int x = event->position().toPoint().x() - groove.x() - handle.width() / 2;
-        setSliderPosition(
-            QStyle::sliderValueFromPosition(minimum(), maximum(), x, std::max(span, 1), opt.upsideDown));
-      }
-    }
-    // The handle is now under the pointer, so a drag can go on from here.
-    QSlider::mousePressEvent(event);
-  }
-};
-
-namespace {
-
-// Qt keys to the virtual-key codes the control reports.
-int virtualKey(int key) {
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 0x41 + (key - Qt::Key_A);
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return 0x30 + (key - Qt::Key_0);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
-  switch (key) {
-    case Qt::Key_Backspace:
-      return 0x08;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return 0x0D;
-    case Qt::Key_Shift:
-      return 0x10;
-    case Qt::Key_Control:
-      return 0x11;
-    case Qt::Key_Alt:
-      return 0x12;
-    case Qt::Key_Pause:
-      return 0x13;
-    case Qt::Key_CapsLock:
-      return 0x14;
-    case Qt::Key_Escape:
-      return 0x1B;
-    case Qt::Key_Space:
-      return 0x20;
-    case Qt::Key_PageUp:
-      return 0x21;
-    case Qt::Key_PageDown:
-      return 0x22;
-    case Qt::Key_End:
-      return 0x23;
-    case Qt::Key_Home:
-      return 0x24;
-    case Qt::Key_Left:
-      return 0x25;
-    case Qt::Key_Up:
-      return 0x26;
-    case Qt::Key_Right:
-      return 0x27;
-    case Qt::Key_Down:
-      return 0x28;
-    case Qt::Key_Insert:
-      return 0x2D;
-    case Qt::Key_Delete:
-      return 0x2E;
-    case Qt::Key_Semicolon:
-    case Qt::Key_Colon:
-      return 0xBA;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-      return 0xBB;
-    case Qt::Key_Comma:
-    case Qt::Key_Less:
-      return 0xBC;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore:
-      return 0xBD;
-    case Qt::Key_Period:
-    case Qt::Key_Greater:
-      return 0xBE;
-    case Qt::Key_Slash:
-    case Qt::Key_Question:
-      return 0xBF;
-    case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde:
-      return 0xC0;
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft:
-      return 0xDB;
-    case Qt::Key_Backslash:
-    case Qt::Key_Bar:
-      return 0xDC;
-    case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight:
-      return 0xDD;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl:
-      return 0xDE;
-    case Qt::Key_VolumeMute:
-      return 0xAD;
-    case Qt::Key_VolumeDown:
-      return 0xAE;
-    case Qt::Key_VolumeUp:
-      return 0xAF;
-    case Qt::Key_MediaNext:
-      return 0xB0;
-    case Qt::Key_MediaPrevious:
-      return 0xB1;
-    case Qt::Key_MediaStop:
-      return 0xB2;
-    case Qt::Key_MediaPlay:
-    case Qt::Key_MediaTogglePlayPause:
-      return 0xB3;
-    default:
-      return 0;
-  }
-}
-
-int shiftMask(Qt::KeyboardModifiers m) {
-  return (m.testFlag(Qt::ShiftModifier) ? 1 : 0) | (m.testFlag(Qt::ControlModifier) ? 2 : 0) |
-         (m.testFlag(Qt::AltModifier) ? 4 : 0);
-}
-
-QString clock(qint64 ms) {
-  const qint64 s = ms / 1000;
-  if (s >= 3600)
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600)
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-  return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
-enum class Glyph { Play, Pause, Stop, Speaker };
-
-// The transport symbols, drawn rather than taken from the style: the style's
-// icons are dark and vanish on the player's dark bar.
-QIcon glyph(Glyph g, int side) {
-  const QColor ink(232, 232, 232);
-  QIcon icon;
-  for (const qreal ratio : {1.0, 2.0}) {
-    QPixmap pm(QSize(side, side) * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    const qreal m = side * 0.12, e = side - m;
-    switch (g) {
-      case Glyph::Play: {
-        const QPointF tri[] = {{m + 1, m}, {e, side / 2.0}, {m + 1, e}};
-        p.drawPolygon(tri, 3);
-        break;
-      }
-      case Glyph::Pause: {
-        const qreal bar = (e - m) / 3;
-        p.drawRect(QRectF(m, m, bar, e - m));
-        p.drawRect(QRectF(e - bar, m, bar, e - m));
-        break;
-      }
-      case Glyph::Stop:
-        p.drawRect(QRectF(m + 1, m + 1, e - m - 2, e - m - 2));
-        break;
-      case Glyph::Speaker: {
-        const qreal mid = side / 2.0, w = e - m;
-        const QPointF cone[] = {
-            {m, mid - 0.16 * w},          {m + 0.22 * w, mid - 0.16 * w}, {m + 0.48 * w, m + 0.08 * w},
-            {m + 0.48 * w, e - 0.08 * w}, {m + 0.22 * w, mid + 0.16 * w}, {m, mid + 0.16 * w}};
-        p.drawPolygon(cone, 6);
-        p.setPen(QPen(ink, std::max(1.0, side / 12.0)));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(m + 0.2 * w, mid - 0.38 * w, 0.76 * w, 0.76 * w), -50 * 16, 100 * 16);
-        break;
-      }
-    }
-    p.end();
-    icon.addPixmap(pm);
-  }
-  return icon;
-}
-
-// The player's own colours, whatever the window it sits on uses: a dark bar
-// with light text, as media players look. Roles set here are not inherited.
-QPalette barPalette(QPalette p) {
-  const QColor bar(38, 38, 38), raised(58, 58, 58), text(232, 232, 232);
-  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-    p.setColor(group, QPalette::Window, bar);
-    p.setColor(group, QPalette::WindowText, text);
-    p.setColor(group, QPalette::Button, raised);
-    p.setColor(group, QPalette::ButtonText, text);
-    p.setColor(group, QPalette::Base, QColor(24, 24, 24));
-    p.setColor(group, QPalette::Text, text);
-    p.setColor(group, QPalette::Highlight, QColor(64, 144, 232));
-    p.setColor(group, QPalette::Light, QColor(90, 90, 90));
-    p.setColor(group, QPalette::Midlight, QColor(74, 74, 74));
-    p.setColor(group, QPalette::Mid, QColor(48, 48, 48));
-    p.setColor(group, QPalette::Dark, QColor(20, 20, 20));
-    p.setColor(group, QPalette::Shadow, Qt::black);
-  }
-  p.setColor(QPalette::Disabled, QPalette::Window, bar);
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(140, 140, 140));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(140, 140, 140));
-  return p;
-}
-
-QToolButton* transportButton(QWidget* parent, const QString& name, Glyph icon, const QString& tip, int side) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setIcon(glyph(icon, side - 7));
-  b->setToolTip(tip);
-  b->setAutoRaise(true);
-  b->setFixedSize(side, side);
-  b->setIconSize(QSize(side - 7, side - 7));
-  // A click takes the focus, as the buttons of an embedded control do.
-  b->setFocusPolicy(Qt::StrongFocus);
-  return b;
-}
-
-}  // namespace
-}  // namespace media
+#include "mediaparts.h"
 
 using media::SeekBar;
 using media::StatusLine;
@@ -346,18 +80,16 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   info->addWidget(time_);
 
   auto* lines = new QVBoxLayout(this);
-  lines->setSpacing(compact ? 0 : 2);
   if (compact) {
     lines->setContentsMargins(2, 1, 2, 1);
-  } else {
-    // The picture runs to the edges; the controls keep a little room.
-    lines->setContentsMargins(0, 0, 0, 2);
-    controls->setContentsMargins(2, 0, 2, 0);
-  }
-  if (compact) {
+    lines->setSpacing(0);
     lines->addLayout(info);
     lines->addLayout(controls);
   } else {
+    // The picture runs to the edges; the controls keep a little room.
+    lines->setContentsMargins(0, 0, 0, 2);
+    lines->setSpacing(2);
+    controls->setContentsMargins(2, 0, 2, 0);
     // Black where the picture will be; the real video surface comes with the player.
     video_ = new QWidget(this);
     video_->setObjectName(QStringLiteral("videoArea"));
@@ -371,10 +103,7 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
     lines->addLayout(info);
   }
 
-  for (QWidget* w :
-       {static_cast<QWidget*>(this), static_cast<QWidget*>(playPause_), static_cast<QWidget*>(stop_),
-        static_cast<QWidget*>(seek_), static_cast<QWidget*>(volume_), video_})
-    if (w) watchKeys(w);
+  watchKeys();
 
   connect(playPause_, &QToolButton::clicked, this, [this] {
     if (state_ == Playing || state_ == Buffering || state_ == Transitioning)
@@ -407,8 +136,10 @@ MediaStrip::~MediaStrip() {
   }
 }
 
-void MediaStrip::watchKeys(QWidget* w) {
-  w->installEventFilter(this);
+void MediaStrip::watchKeys() {
+  // Installing a filter twice keeps one, so this runs again for new children.
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 bool MediaStrip::eventFilter(QObject* watched, QEvent* event) {
@@ -441,8 +172,10 @@ void MediaStrip::ensurePlayer() {
     delete layout()->replaceWidget(video_, surface);
     delete video_;
     video_ = surface;
-    watchKeys(surface);
+    // The layout would show it only once the event loop runs again.
+    surface->show();
     player_->setVideoOutput(surface);
+    watchKeys();
   }
 
   connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaStrip::refresh);
@@ -597,10 +330,6 @@ void MediaStrip::refresh() {
     }
   }
 
-  const bool running = state == Playing || state == Buffering || state == Transitioning;
-  playPause_->setIcon(
-      media::glyph(running ? media::Glyph::Pause : media::Glyph::Play, playPause_->iconSize().width()));
-  playPause_->setToolTip(running ? tr("Pause") : tr("Play"));
   if (state == MediaEnded || state == Stopped || failed_) {
     const QSignalBlocker quiet(seek_);
     seek_->setValue(state == MediaEnded ? seek_->maximum() : 0);
@@ -612,6 +341,10 @@ void MediaStrip::refresh() {
     emit statusChanged();
   }
   if (state != state_) {
+    const bool running = state == Playing || state == Buffering || state == Transitioning;
+    playPause_->setIcon(
+        media::glyph(running ? media::Glyph::Pause : media::Glyph::Play, playPause_->iconSize().width()));
+    playPause_->setToolTip(running ? tr("Pause") : tr("Play"));
     state_ = state;
     emit playStateChanged(state);
   }

@@ -79,7 +79,7 @@ class MediaStrip : public QWidget {
   void refresh();
   void seekTo(qint64 ms);
   void showTime(qint64 ms);
-  void watchKeys(QWidget* w);
+  void watchKeys();
 
   Layout layout_;
   QString url_;

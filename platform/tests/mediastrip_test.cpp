@@ -324,39 +324,48 @@ struct KeyCase {
 // A key pressed anywhere in the strip is reported once, as the virtual key
 // and shift state the programs expect, and still reaches the control.
 TEST(MediaStripKeys, ReportedOnceFromEveryControl) {
-  MediaStrip strip(MediaStrip::Layout::ControlsOnly);
-  strip.resize(241, 46);
-  strip.show();
-  QApplication::setActiveWindow(&strip);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
-  QSignalSpy keys(&strip, &MediaStrip::keyDown);
   const KeyCase cases[] = {
       {Qt::Key_A, Qt::NoModifier, 0x41, 0},       {Qt::Key_A, Qt::ShiftModifier, 0x41, 1},
       {Qt::Key_5, Qt::ControlModifier, 0x35, 2},  {Qt::Key_Space, Qt::NoModifier, 0x20, 0},
       {Qt::Key_Return, Qt::AltModifier, 0x0D, 4}, {Qt::Key_Left, Qt::ShiftModifier, 0x25, 1},
       {Qt::Key_F5, Qt::NoModifier, 0x74, 0},      {Qt::Key_Escape, Qt::NoModifier, 0x1B, 0},
   };
-  for (const char* name : {"playPause", "stop", "seek", "volume"}) {
-    QWidget* w = control<QWidget>(strip, name);
-    w->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), w) << name;
-    for (const KeyCase& c : cases) {
-      keys.clear();
-      QTest::keyClick(w, c.key, c.mods);
-      // Each modifier is a key of its own, pressed first.
-      const int modifiers = (c.shift & 1) + (c.shift >> 1 & 1) + (c.shift >> 2 & 1);
-      ASSERT_EQ(keys.count(), 1 + modifiers) << name << " key " << c.key;
-      EXPECT_EQ(keys.last().at(0).toInt(), c.code) << name << " key " << c.key;
-      EXPECT_EQ(keys.last().at(1).toInt(), c.shift) << name << " key " << c.key;
-      if (QApplication::focusWidget() != w) w->setFocus();  // Tab moves on
+  for (const auto layout : {MediaStrip::Layout::ControlsOnly, MediaStrip::Layout::VideoAbove}) {
+    MediaStrip strip(layout);
+    strip.resize(layout == MediaStrip::Layout::VideoAbove ? QSize(513, 297) : QSize(241, 46));
+    strip.show();
+    QApplication::setActiveWindow(&strip);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+    std::vector<QWidget*> targets = {&strip};
+    for (const char* name : {"playPause", "stop", "seek", "volume"})
+      targets.push_back(control<QWidget>(strip, name));
+    if (layout == MediaStrip::Layout::VideoAbove) {
+      // The video surface comes with the player, and takes keys too.
+      strip.setURL(clip(QStringLiteral("a.wav")));
+      targets.push_back(control<QVideoWidget>(strip, "videoArea"));
     }
+    QSignalSpy keys(&strip, &MediaStrip::keyDown);
+    for (QWidget* w : targets) {
+      const std::string name = w->objectName().isEmpty() ? "strip" : w->objectName().toStdString();
+      for (const KeyCase& c : cases) {
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w) << name;
+        keys.clear();
+        QTest::keyClick(w, c.key, c.mods);
+        // Each modifier is a key of its own, pressed first.
+        const int modifiers = (c.shift & 1) + (c.shift >> 1 & 1) + (c.shift >> 2 & 1);
+        ASSERT_EQ(keys.count(), 1 + modifiers) << name << " key " << c.key;
+        EXPECT_EQ(keys.last().at(0).toInt(), c.code) << name << " key " << c.key;
+        EXPECT_EQ(keys.last().at(1).toInt(), c.shift) << name << " key " << c.key;
+      }
+    }
+    // The key goes on to the control it was meant for.
+    auto* volume = control<QSlider>(strip, "volume");
+    volume->setFocus();
+    const int before = volume->value();
+    QTest::keyClick(volume, Qt::Key_Right);
+    EXPECT_GT(volume->value(), before);
   }
-  // The key goes on to the control it was meant for.
-  auto* volume = control<QSlider>(strip, "volume");
-  volume->setFocus();
-  const int before = volume->value();
-  QTest::keyClick(volume, Qt::Key_Right);
-  EXPECT_GT(volume->value(), before);
 }
 
 // Both embedded sizes show every control whole and side by side.
