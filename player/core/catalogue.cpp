@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -65,7 +66,13 @@ Outcome<std::string> readWhole(const std::string& path, const std::string& what)
   }
   char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.value.append(buf, n);
+  try {
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.value.append(buf, n);
+  } catch (const std::bad_alloc&) {
+    // No length limit, but a file larger than memory must not end the program.
+    std::fclose(f);
+    return {{}, what + " " + inQuotes(path) + " is too large to read."};
+  }
   if (std::ferror(f)) {
     int err = errno;
     out.value.clear();
