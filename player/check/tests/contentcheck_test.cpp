@@ -79,7 +79,9 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
   write(cv_ / "Info.pdf", "%PDF-1.4\n");
   const fs::path intro = cv_ / "01 Intro";
   write(intro / "Intro.AVI", "x");
-  write(intro / "Desc_Intro.txt", "\xC3\x9C" "ber the intro");
+  write(intro / "Desc_Intro.txt",
+        "\xC3\x9C"
+        "ber the intro");
   write(intro / "Desc_gone.txt", "Nothing plays this");
   write(intro / "Thumbs.db", "x");
   write(intro / "notes.txt", "x");
@@ -120,6 +122,13 @@ TEST_F(ContentFolder, FolderWithoutChaptersOrThatCannotBeRead) {
   write(cv_ / "Info.pdf", "x");
   write(cv_ / "PlayerManual.pdf", "x");
   EXPECT_EQ(report(), "cv: warning: no chapter folders; the chapter box stays empty\n");
+  fs::remove(cv_ / "readMe1st.txt");
+  fs::create_directory(cv_ / "readMe1st.txt");
+  EXPECT_EQ(report(),
+            "cv/readMe1st.txt: error: the read-me is not a plain file; Chapterview reports a failure when it "
+            "starts\n"
+            // Every subfolder is a chapter, this one too.
+            "cv/readMe1st.txt: warning: the chapter has no media files\n");
 
   const auto missing = checkContentFolder((root_ / "nowhere").native());
   ASSERT_EQ(missing.size(), 1u);
