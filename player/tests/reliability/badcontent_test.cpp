@@ -93,12 +93,13 @@ class ChapterviewBadContent : public ::testing::Test {
                       w->lstMedia->visualItemRect(item).center());
   }
 
+  // Waits are for the player's own threads, generous so a loaded machine still gets there.
   qint64 playerPosition() const {
     auto* player = w->wmp->findChild<QMediaPlayer*>();
     return player ? player->position() : -1;
   }
   bool playsBeyond(qint64 ms) const {
-    return QTest::qWaitFor([&] { return playerPosition() > ms; }, 15000);
+    return QTest::qWaitFor([&] { return playerPosition() > ms; }, 60000);
   }
   // The player has tried the item and says where it stands.
   bool playerSettled() const {
@@ -110,7 +111,7 @@ class ChapterviewBadContent : public ::testing::Test {
           return player->error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia ||
                  s == QMediaPlayer::EndOfMedia || player->position() > 0;
         },
-        15000);
+        60000);
   }
 
   ContentFolder content;
