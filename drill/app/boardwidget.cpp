@@ -46,33 +46,70 @@ QRect BoardWidget::cellRect(int i) const {
   return toQRect(board_.cell(i).rect).translated(-area_.topLeft());
 }
 
+BoardWidget::Look BoardWidget::lookOf(const Cell& c) {
+  return Look{c.backColour, c.textColour, c.font, c.border, c.visible, c.caption};
+}
+
 void BoardWidget::cellChanged(int i) {
   const QRect r = toQRect(board_.cell(i).rect);
   if (r.isEmpty()) return;
   if (!area_.contains(r)) {
     area_ = area_.isNull() ? r : area_.united(r);
     setGeometry(area_);
+    painted_.assign(painted_.size(), std::nullopt);
     update();
     return;
   }
-  update(r.translated(-area_.topLeft()));
+  pending_.push_back(i);
+  // Judged once the handler that changed the cell has returned.
+  if (!flushQueued_) {
+    flushQueued_ = true;
+    QMetaObject::invokeMethod(this, &BoardWidget::flush, Qt::QueuedConnection);
+  }
 }
 
-const QFont& BoardWidget::font(const Font& f) {
+void BoardWidget::flush() {
+  flushQueued_ = false;
+  for (int i : pending_) {
+    const auto k = static_cast<std::size_t>(i);
+    if (k < painted_.size() && painted_[k] && *painted_[k] == lookOf(board_.cell(i))) continue;
+    update(cellRect(i));
+  }
+  pending_.clear();
+}
+
+BoardWidget::Face& BoardWidget::face(const Font& f) {
   auto key = std::make_tuple(f.face, f.points, f.bold);
-  auto it = fonts_.find(key);
-  if (it == fonts_.end()) it = fonts_.emplace(key, cellFont(f)).first;
+  auto it = faces_.find(key);
+  if (it == faces_.end()) it = faces_.emplace(key, Face{cellFont(f), {}}).first;
   return it->second;
+}
+
+const QStaticText& BoardWidget::text(Face& face, const QString& caption) {
+  auto it = face.texts.find(caption);
+  if (it == face.texts.end()) {
+    QStaticText t(caption);
+    t.setTextFormat(Qt::PlainText);
+    t.prepare(QTransform(), face.font);
+    it = face.texts.insert(caption, t);
+  }
+  return *it;
 }
 
 void BoardWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  const QRect dirty = event->rect();
+  // The changed cells of a key lie far apart on a board: the region, not its
+  // bounding rectangle, says which to paint.
+  const QRegion dirty = event->region();
+  painted_.resize(static_cast<std::size_t>(board_.size()));
   for (int i = 0; i < board_.size(); ++i) {
     const Cell& c = board_.cell(i);
-    if (!c.visible) continue;
     const QRect r = cellRect(i);
-    if (!r.intersects(dirty)) continue;
+    if (!dirty.intersects(r)) continue;
+    // A cell painted in part still shows its old look in the rest.
+    painted_[static_cast<std::size_t>(i)] =
+        QRegion(r).subtracted(dirty).isEmpty() ? std::optional<Look>(lookOf(c)) : std::nullopt;
+    if (!c.visible) continue;
     p.fillRect(r, toQColor(c.backColour));
     QRect inner = r;
     if (c.border) {
@@ -84,9 +121,19 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
     }
     const std::string shown = shownText(c.caption);
     if (shown.empty() || shown == " ") continue;
-    p.setFont(font(c.font));
+    Face& f = face(c.font);
+    const QStaticText& t = text(f, codepage::toQString(shown));
+    p.setFont(f.font);
     p.setPen(toQColor(c.textColour));
-    p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, codepage::toQString(shown));
+    // A label clips its caption; most characters fit and need no clip.
+    const QSizeF size = t.size();
+    const bool clip = size.width() > inner.width() || size.height() > inner.height();
+    if (clip) {
+      p.save();
+      p.setClipRect(inner);
+    }
+    p.drawStaticText(inner.topLeft(), t);
+    if (clip) p.restore();
   }
 }
 

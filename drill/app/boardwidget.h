@@ -1,12 +1,18 @@
 #pragma once
 // Paints one board of character cells from its data. One widget per board,
 // not one label per cell: the window starts faster with four widgets than
-// with 222. A changed cell repaints its own rectangle and nothing else.
+// with 222. A changed cell repaints its own rectangle and nothing else, and
+// only when it ends a handler looking other than it was last painted: the
+// drill often blanks a cell and writes it again within one key.
 #include <QFont>
+#include <QHash>
 #include <QRect>
+#include <QStaticText>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 #include "board.h"
 
@@ -31,12 +37,35 @@ class BoardWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // A face with the captions already laid out in it: a board shows a few
+  // dozen distinct characters, and laying one out again for every paint of
+  // its cell is most of what a key would cost to draw.
+  struct Face {
+    QFont font;
+    QHash<QString, QStaticText> texts;
+  };
+
+  // What a cell looks like on screen: everything but its rectangle.
+  struct Look {
+    Colour back = 0, text = 0;
+    Font font;
+    bool border = false, visible = false;
+    std::string caption;
+    bool operator==(const Look&) const = default;
+  };
+  static Look lookOf(const Cell& c);
+
   void cellChanged(int i);
-  const QFont& font(const Font& f);
+  void flush();
+  Face& face(const Font& f);
+  const QStaticText& text(Face& face, const QString& caption);
 
   Board& board_;
   QRect area_;  // in the parent's coordinates
-  std::map<std::tuple<std::string, double, bool>, QFont> fonts_;
+  std::map<std::tuple<std::string, double, bool>, Face> faces_;
+  std::vector<std::optional<Look>> painted_;  // per cell; nothing while unknown
+  std::vector<int> pending_;                  // changed since the last flush
+  bool flushQueued_ = false;
 };
 
 }  // namespace keyloft

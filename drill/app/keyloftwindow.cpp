@@ -62,7 +62,9 @@ KeyloftWindow::KeyloftWindow()
 }
 
 KeyloftWindow::~KeyloftWindow() {
-  // The board widgets listen to the form's boards: they go first.
+  // The board widgets listen to the form's boards: they go first. The input
+  // box loses the focus as it goes, which is no event of the drill.
+  closing_ = true;
   delete client_;
 }
 
@@ -220,6 +222,9 @@ bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
       if (fromInputBox)
         for (int code : typedCodes(*key)) f.keyPress(code);
     });
+    // The box gets the character, but nothing reads what it holds: it keeps
+    // only the last one, so a long lesson does not lay out ever more text.
+    if (fromInputBox && !key->text().isEmpty()) textBox2_->selectAll();
     // Tab stays in the input box instead of moving the focus on.
     return fromInputBox && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
   }

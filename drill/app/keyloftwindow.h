@@ -55,6 +55,7 @@ class KeyloftWindow : public QMainWindow {
   // Runs one handler of the form, then brings the widgets up to date.
   template <class F>
   void handle(F&& handler) {
+    if (closing_) return;
     handler(*form_);
     sync();
   }
@@ -76,6 +77,7 @@ class KeyloftWindow : public QMainWindow {
   QLabel* lblTime_ = nullptr;
   QTimer *timer1_ = nullptr, *timer2_ = nullptr, *timer3_ = nullptr;
 
+  bool closing_ = false;  // widgets going: focus and player events reach no handler
   std::string shownCaption_, shownTime_;
   Rect shownInputBox_{};
 };

@@ -147,11 +147,14 @@ TEST(BoardWidget, AChangedCellRepaintsOnlyItself) {
   f.board.setBackColour(7, colours::green);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.isEmpty(); }));
   EXPECT_EQ(spy.painted.boundingRect(), f.widget->cellRect(7));
-  // An unchanged value repaints nothing.
+  // A cell blanked and written back before the handler returns looks as it
+  // did: nothing to repaint. Another one changed beside it still is.
   spy.painted = QRegion();
+  f.board.setCaption(7, " ");
   f.board.setCaption(7, "x");
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(spy.painted.isEmpty());
+  f.board.setCaption(9, "y");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.isEmpty(); }));
+  EXPECT_EQ(spy.painted.boundingRect(), f.widget->cellRect(9));
 }
 
 }  // namespace

@@ -187,8 +187,8 @@ TEST_F(Window, LessonTypedToItsEndWithRealKeys) {
   // After the end a key only redraws the same score.
   QTest::keyClick(box, Qt::Key_Z);
   EXPECT_EQ(shown(f.lblMessage1), "Your Score: 75% correct  (3 Right / 1 Wrong)");
-  // The box still receives the text, repeats included.
-  EXPECT_EQ(box->text(), QStringLiteral("axcccccz"));
+  // The box still receives the text, and keeps the last character only.
+  EXPECT_EQ(box->text(), QStringLiteral("z"));
 }
 
 TEST_F(Window, TimersTickAndKeepTheirSchedule) {
