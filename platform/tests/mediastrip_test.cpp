@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -279,9 +280,25 @@ TEST(MediaStripControls, PauseStopSeekAndReplace) {
       << now(strip);
   EXPECT_EQ(strip.playState(), int(MediaStrip::Paused));  // a seek does not start it
 
+  // A drag seeks once, where the handle is let go.
+  jumps.clear();
+  const int handle = seek->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, seek);
+  const int from = QStyle::sliderPositionFromValue(seek->minimum(), seek->maximum(), seek->value(),
+                                                   seek->width() - handle) +
+                   handle / 2;
+  const int y = seek->height() / 2;
+  QTest::mousePress(seek, Qt::LeftButton, {}, QPoint(from, y));
+  for (int x = from; x <= seek->width() * 3 / 4; x += 10) QTest::mouseMove(seek, QPoint(x, y));
+  EXPECT_EQ(jumps.count(), 0);
+  QTest::mouseRelease(seek, Qt::LeftButton, {}, QPoint(seek->width() * 3 / 4, y));
+  ASSERT_EQ(jumps.count(), 1);
+  EXPECT_NEAR(jumps[0].at(1).toDouble(), strip.duration() * 3 / 4, strip.duration() / 10);
+  const double dropped = jumps[0].at(1).toDouble();
+  ASSERT_TRUE(eventually([&] { return std::abs(strip.position() - dropped) < 0.5; })) << now(strip);
+
   QTest::mouseClick(playPause, Qt::LeftButton);
   ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::Playing); })) << now(strip);
-  EXPECT_GE(strip.position(), jumps[0].at(1).toDouble() - 0.5);
+  EXPECT_GE(strip.position(), dropped - 0.5);
 
   jumps.clear();
   QTest::mouseClick(stop, Qt::LeftButton);
