@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
+#include <cstring>
 
 #include "capslock.h"
 #include "dialogs.h"
@@ -31,18 +33,18 @@ void xdotool(const QStringList& args) {
   ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(u' ').toStdString();
 }
 
-// A connection of the test's own that watches the root window for windows
-// being mapped, whoever maps them.
-struct MapWatch {
-  MapWatch() : c(xcb_connect(nullptr, nullptr)) {
+// A connection of the test's own to the X server: it sees every window that
+// is mapped, whoever maps it, and reads window properties.
+struct XWatch {
+  XWatch() : c(xcb_connect(nullptr, nullptr)) {
     xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, s->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
   }
-  ~MapWatch() { xcb_disconnect(c); }
+  ~XWatch() { xcb_disconnect(c); }
   int mapsSoFar() {
-    xcb_aux_sync();
+    roundTrip();
     int maps = 0;
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
       if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY) ++maps;
@@ -50,7 +52,8 @@ struct MapWatch {
     }
     return maps;
   }
-  void xcb_aux_sync() { free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+  // Every event the server sent before this call has arrived after it.
+  void roundTrip() { free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
   xcb_connection_t* c;
 };
 
@@ -82,7 +85,7 @@ TEST_F(Program, WindowIsCentredAndTopmostAsXSeesIt) {
   EXPECT_LE(std::abs(w.frameGeometry().center().x() - screen.center().x()), 1);
   EXPECT_LE(std::abs(w.frameGeometry().center().y() - screen.center().y()), 1);
 
-  MapWatch x;
+  XWatch x;
   auto atom = [&](const char* name) {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
         x.c, xcb_intern_atom(x.c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
@@ -133,7 +136,7 @@ TEST_F(Program, SecondCopyEndsWithoutAWindowWhileTheFirstRuns) {
   const QString program = lesson.dir.path() + QStringLiteral("/Keyloft");
   ASSERT_TRUE(QFile::copy(QStringLiteral(KEYLOFT_PROGRAM), program));
   capslock::x11::lock(display());
-  MapWatch watch;
+  XWatch watch;
   watch.mapsSoFar();
 
   QProcess second;
