@@ -1,15 +1,17 @@
 // One key through the whole drill window on the offscreen platform: the key
 // event handed to the window system interface, as the platform delivers a
 // key, until the cells it changed have painted. The floor is a window of
-// the same client size that, for each key, repaints the same cell
-// rectangles the drill changed for that key (filled, one character each)
-// and does nothing else. Keys alternate between the floor and the drill
-// along the whole lesson, so row ends count at their true share.
+// the same client size that, for each key, repaints the rectangles the
+// drill window's boards painted for that key (recorded in a first,
+// untimed pass over the lesson), each filled with one character, and does
+// nothing else. Keys alternate between the floor and the drill along the
+// whole lesson, so row ends count at their true share.
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "boardwidget.h"
 #include "compare.h"
 #include "frmkeyloft.h"
 #include "keyloftwindow.h"
@@ -88,14 +91,17 @@ class FloorWindow : public QWidget {
     text_ = e->text();
     for (const QRect& r : *current_) update(r);
   }
+  // The least a cell can cost: a fill and a character laid out once.
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
     if (!current_) return;
     p.setFont(font_);
+    auto it = laidOut_.find(text_);
+    if (it == laidOut_.end()) it = laidOut_.insert(text_, QStaticText(text_));
     for (const QRect& r : *current_) {
       if (!e->region().intersects(r)) continue;
       p.fillRect(r, QColor(192, 255, 192));
-      p.drawText(r, Qt::AlignCenter, text_);
+      p.drawStaticText(r.topLeft(), *it);
     }
   }
 
@@ -105,6 +111,27 @@ class FloorWindow : public QWidget {
   std::size_t next_ = 0;
   QString text_;
   QFont font_;
+  QHash<QString, QStaticText> laidOut_;
+};
+
+// Records, for the key being typed, the rectangles the drill window's
+// boards paint, in the coordinates of its client area.
+class BoardPaints : public QObject {
+ public:
+  explicit BoardPaints(QWidget* client) : client_(client) {}
+  std::vector<QRect>* current = nullptr;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (current && e->type() == QEvent::Paint)
+      if (auto* board = dynamic_cast<keyloft::BoardWidget*>(o)) {
+        const QPoint origin = board->mapTo(client_, QPoint(0, 0));
+        for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+          current->push_back(r.translated(origin));
+      }
+    return false;
+  }
+
+ private:
+  QWidget* client_;
 };
 
 // Counts every widget paint in the program.
@@ -154,52 +181,63 @@ int main(int argc, char** argv) {
     return false;
   };
 
-  // Two passes over the lesson, each with a drill window of its own (one
-  // copy runs at a time): as the program is, and with the input box emptied
-  // before each key (untimed), which shows what the box's growing text costs.
-  bench::printHeader();
-  for (const bool emptied : {false, true}) {
-    keyloft::KeyloftWindow drill;
+  auto started = [&](keyloft::KeyloftWindow& drill) {
     if (const auto code = drill.startUp(lesson.folder())) {
       std::fprintf(stderr, "keypaint_bench: the drill window did not start (exit code %d)\n", *code);
-      return 1;
+      return false;
     }
-    auto* inputBox = drill.findChild<QLineEdit*>(QStringLiteral("textBox2"));
-    FloorWindow floor(rects.reported), netFloor(rects.net);
-    if (!inputBox) {
-      std::fprintf(stderr, "keypaint_bench: the drill window has no input box named textBox2\n");
-      return 1;
+    return exposed(drill);
+  };
+
+  // First pass, untimed: what the drill window's boards paint for each key.
+  std::vector<std::vector<QRect>> painted(static_cast<std::size_t>(keys));
+  {
+    keyloft::KeyloftWindow recorder;
+    if (!started(recorder)) return 1;
+    BoardPaints paints(recorder.client());
+    app.installEventFilter(&paints);
+    for (int k = 0; k < rounds; ++k) {
+      paints.current = &painted[static_cast<std::size_t>(k)];
+      type(recorder, text[static_cast<std::size_t>(k)]);
     }
-    if (!exposed(drill) || !exposed(floor) || !exposed(netFloor)) return 1;
-    // A key goes to its window's focus widget whether or not the window is
-    // the active one, so every window keeps its focus and no key pays for a
-    // change of the active window.
-    floor.setFocus();
-    netFloor.setFocus();
-    int drillKey = 0, floorKey = 0, netKey = 0;
-    std::vector<bench::Case> cases = {{"floor: the cell rectangles the boards report, repainted per key",
-                                       {},
-                                       [&] { type(floor, text[static_cast<std::size_t>(floorKey++)]); },
-                                       1,
-                                       ""},
-                                      {emptied ? "reference: drill window, input box emptied before each key"
-                                               : "drill window: key event to painted cells",
-                                       [&] {
-                                         if (emptied) inputBox->clear();
-                                       },
-                                       [&] { type(drill, text[static_cast<std::size_t>(drillKey++)]); }, 1,
-                                       emptied ? "" : "<= 1.5 x floor and < 200 us"}};
-    if (!emptied)
-      cases.push_back({"reference: only the cells that differ after the key, repainted",
-                       {},
-                       [&] { type(netFloor, text[static_cast<std::size_t>(netKey++)]); },
-                       1,
-                       ""});
-    bench::compare(cases, rounds);
+    app.removeEventFilter(&paints);
   }
+  double paintedRects = 0;
+  for (const auto& p : painted) paintedRects += static_cast<double>(p.size());
+
+  // Second pass, timed, with a drill window of its own (one copy runs at a
+  // time): the floor, the drill, and a floor that repaints only the cells
+  // that differ after each key, to show what the boards need at the least.
+  keyloft::KeyloftWindow drill;
+  if (!started(drill)) return 1;
+  FloorWindow floor(painted), netFloor(rects.net);
+  if (!exposed(floor) || !exposed(netFloor)) return 1;
+  // A key goes to its window's focus widget whether or not the window is the
+  // active one, so every window keeps its focus and no key pays for a change
+  // of the active window.
+  floor.setFocus();
+  netFloor.setFocus();
+  int drillKey = 0, floorKey = 0, netKey = 0;
+  bench::printHeader();
+  bench::compare({{"floor: the rectangles the drill's boards paint, repainted per key",
+                   {},
+                   [&] { type(floor, text[static_cast<std::size_t>(floorKey++)]); },
+                   1,
+                   ""},
+                  {"drill window: key event to painted cells",
+                   {},
+                   [&] { type(drill, text[static_cast<std::size_t>(drillKey++)]); },
+                   1,
+                   "<= 1.5 x floor and < 200 us"},
+                  {"reference: only the cells that differ after the key, repainted",
+                   {},
+                   [&] { type(netFloor, text[static_cast<std::size_t>(netKey++)]); },
+                   1,
+                   ""}},
+                 rounds);
   std::printf(
-      "\n%d keys per pass; the boards report %.1f changed cells per key, %.1f differ after it;"
-      " %ld keys painted nothing.\n",
-      rounds, reportedCells / keys, netCells / keys, unpainted);
+      "\n%d keys; per key the boards report %.1f changed cells, %.1f differ after it, and the window's"
+      " boards paint %.1f rectangles; %ld keys painted nothing.\n",
+      rounds, reportedCells / keys, netCells / keys, paintedRects / rounds, unpainted);
   return 0;
 }
