@@ -127,13 +127,9 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
 }
 
 MediaStrip::~MediaStrip() {
-  // The player goes first and tells this half-destroyed strip nothing more;
-  // stopping the pipeline before the outputs it renders into go away.
-  if (player_) {
-    player_->disconnect(this);
-    player_->stop();
-    delete player_;
-  }
+  // The player goes first, while its outputs still exist, and tells this
+  // half-destroyed strip nothing more.
+  dropPlayer();
 }
 
 void MediaStrip::watchKeys() {
@@ -152,38 +148,69 @@ bool MediaStrip::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void MediaStrip::ensurePlayer() {
-  if (player_) return;
+void MediaStrip::ensureSurface() {
+  if (layout_ != Layout::VideoAbove || surface_) return;
+  surface_ = new QVideoWidget(this);
+  surface_->setObjectName(QStringLiteral("videoArea"));
+  surface_->setFocusPolicy(Qt::ClickFocus);
+  QPalette black = surface_->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  surface_->setPalette(black);
+  surface_->setAutoFillBackground(true);
+  surface_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  delete layout()->replaceWidget(video_, surface_);
+  delete video_;
+  video_ = surface_;
+  // The layout would show it only once the event loop runs again.
+  surface_->show();
+  watchKeys();
+}
+
+void MediaStrip::dropPlayer() {
+  if (!player_) return;
+  QMediaPlayer* old = player_;
+  player_ = nullptr;
+  audio_ = nullptr;
+  old->disconnect(this);
+  // Deleting a player inside its own signal would pull it from under itself.
+  if (inPlayerSignal_ > 0)
+    old->deleteLater();
+  else
+    delete old;
+}
+
+// Every item gets a player of its own. Qt's GStreamer player, asked for a new
+// source or to stop while its pipeline is still opening an item or is stuck on
+// one it could not open, waits a full second for a state change that does not
+// come; a new player costs a few milliseconds once the first one is made.
+void MediaStrip::newPlayer() {
+  dropPlayer();
   player_ = new QMediaPlayer(this);
   player_->setObjectName(QStringLiteral("player"));
-  audio_ = new QAudioOutput(this);
+  audio_ = new QAudioOutput(player_);
   audio_->setVolume(volume_->value() / 100.0);
   player_->setAudioOutput(audio_);
   player_->setLoops(QMediaPlayer::Once);
-  if (layout_ == Layout::VideoAbove) {
-    auto* surface = new QVideoWidget(this);
-    surface->setObjectName(QStringLiteral("videoArea"));
-    surface->setFocusPolicy(Qt::ClickFocus);
-    QPalette black = surface->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    surface->setPalette(black);
-    surface->setAutoFillBackground(true);
-    surface->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    delete layout()->replaceWidget(video_, surface);
-    delete video_;
-    video_ = surface;
-    // The layout would show it only once the event loop runs again.
-    surface->show();
-    player_->setVideoOutput(surface);
-    watchKeys();
-  }
+  ensureSurface();
+  if (surface_) player_->setVideoOutput(surface_);
 
-  connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaStrip::refresh);
+  // Counts how deep this strip is inside the player's own signals.
+  struct Inside {
+    int& depth;
+    explicit Inside(int& d) : depth(d) { ++depth; }
+    ~Inside() { --depth; }
+  };
+  connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] {
+    const Inside in(inPlayerSignal_);
+    refresh();
+  });
   connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+    const Inside in(inPlayerSignal_);
     if (s == QMediaPlayer::InvalidMedia) failed_ = true;
     refresh();
   });
   connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
+    const Inside in(inPlayerSignal_);
     if (e == QMediaPlayer::NoError) return;
     failed_ = true;
     refresh();
@@ -201,29 +228,32 @@ void MediaStrip::ensurePlayer() {
   });
 }
 
+void MediaStrip::load() {
+  failed_ = false;
+  newPlayer();
+  seek_->setRange(0, 0);
+  player_->setSource(QUrl::fromLocalFile(QFileInfo(url_).absoluteFilePath()));
+  player_->play();
+  showTime(0);
+  refresh();
+}
+
 void MediaStrip::setURL(const QString& path) {
   url_ = path;
-  failed_ = false;
+  name_ = QFileInfo(path).fileName();
   if (path.isEmpty()) {
-    name_.clear();
-    if (player_) {
-      player_->stop();
-      player_->setSource(QUrl());
-    }
+    const bool had = player_ != nullptr;
+    dropPlayer();
+    failed_ = false;
+    hadItem_ = hadItem_ || had;
+    seek_->setRange(0, 0);
+    showTime(0);
     refresh();
     return;
   }
-  ensurePlayer();
-  const QFileInfo info(path);
-  name_ = info.fileName();
-  const QUrl source = QUrl::fromLocalFile(info.absoluteFilePath());
-  // The player takes the same source again as no change at all: clear it, so
-  // the item is read afresh and starts over, even after it failed.
-  if (player_->source() == source) player_->setSource(QUrl());
-  player_->setSource(source);
-  // A newly set item starts by itself.
-  player_->play();
-  refresh();
+  // A newly set item starts by itself, read afresh even when it is the same.
+  hadItem_ = true;
+  load();
 }
 
 QString MediaStrip::URL() const {
@@ -231,21 +261,19 @@ QString MediaStrip::URL() const {
 }
 
 void MediaStrip::play() {
-  if (!player_ || url_.isEmpty()) return;
-  if (failed_) {
+  if (url_.isEmpty()) return;
+  if (!player_ || failed_) {
     // Try the item again: the file may have turned up since.
-    failed_ = false;
-    player_->setSource(QUrl());
-    player_->setSource(QUrl::fromLocalFile(QFileInfo(url_).absoluteFilePath()));
-  } else if (player_->mediaStatus() == QMediaPlayer::EndOfMedia) {
-    player_->setPosition(0);
+    load();
+    return;
   }
+  if (player_->mediaStatus() == QMediaPlayer::EndOfMedia) player_->setPosition(0);
   player_->play();
   refresh();
 }
 
 void MediaStrip::pause() {
-  if (!player_ || player_->playbackState() != QMediaPlayer::PlayingState) return;
+  if (!player_ || failed_ || player_->playbackState() != QMediaPlayer::PlayingState) return;
   player_->pause();
   refresh();
 }
@@ -253,7 +281,17 @@ void MediaStrip::pause() {
 void MediaStrip::stop() {
   if (!player_) return;
   const qint64 old = player_->position();
-  player_->stop();
+  if (failed_ || player_->mediaStatus() == QMediaPlayer::LoadingMedia) {
+    // Stopping a pipeline that is still opening its item, or stuck on one it
+    // could not open, hangs as a new source does: let the player go instead.
+    // play reads the item afresh.
+    failed_ = false;
+    dropPlayer();
+    seek_->setRange(0, 0);
+    showTime(0);
+  } else {
+    player_->stop();
+  }
   if (old != 0) emit positionChanged(old / 1000.0, 0.0);
   refresh();
 }
@@ -271,7 +309,7 @@ void MediaStrip::setTrailingSpace(int pixels) {
 }
 
 void MediaStrip::seekTo(qint64 ms) {
-  if (!player_ || !player_->isSeekable()) return;
+  if (!player_ || failed_ || !player_->isSeekable()) return;
   const qint64 old = player_->position();
   if (ms == old) return;
   player_->setPosition(ms);
@@ -287,9 +325,12 @@ void MediaStrip::showTime(qint64 ms) {
 void MediaStrip::refresh() {
   int state = Undefined;
   QString status;
-  if (url_.isEmpty() || !player_) {
-    state = player_ ? Stopped : Undefined;
+  if (url_.isEmpty()) {
+    state = hadItem_ ? Stopped : Undefined;
     status = tr("Ready");
+  } else if (!player_) {
+    state = Stopped;
+    status = tr("Stopped");
   } else if (failed_) {
     state = Ready;
     status = tr("Cannot play %1").arg(name_);

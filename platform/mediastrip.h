@@ -28,6 +28,7 @@ class StatusLine;
 class QMediaPlayer;
 class QSlider;
 class QToolButton;
+class QVideoWidget;
 
 class MediaStrip : public QWidget {
   Q_OBJECT
@@ -75,7 +76,10 @@ class MediaStrip : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ensurePlayer();
+  void ensureSurface();
+  void newPlayer();
+  void dropPlayer();
+  void load();
   void refresh();
   void seekTo(qint64 ms);
   void showTime(qint64 ms);
@@ -86,7 +90,8 @@ class MediaStrip : public QWidget {
   QString name_;  // the item's file name, for the status text
   QMediaPlayer* player_ = nullptr;
   QAudioOutput* audio_ = nullptr;
-  QWidget* video_ = nullptr;  // placeholder until the player exists
+  QWidget* video_ = nullptr;  // the picture's place: a placeholder until the first item
+  QVideoWidget* surface_ = nullptr;
   QToolButton* playPause_;
   QToolButton* stop_;
   QSlider* seek_;
@@ -97,4 +102,6 @@ class MediaStrip : public QWidget {
   int state_ = Undefined;
   QString status_;
   bool failed_ = false;
+  bool hadItem_ = false;
+  int inPlayerSignal_ = 0;
 };

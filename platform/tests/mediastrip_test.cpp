@@ -332,6 +332,38 @@ TEST(MediaStripControls, PauseStopSeekAndReplace) {
   EXPECT_EQ(strip.statusText(), QStringLiteral("Ready"));
 }
 
+// Choices in quick succession, as arrow keys through a list make them, end
+// on the last one, whatever the ones before it held.
+TEST(MediaStripControls, QuickChoicesEndOnTheLast) {
+  MediaStrip strip(MediaStrip::Layout::VideoAbove);
+  strip.resize(513, 297);
+  strip.show();
+  const QStringList items = {writeFile(QStringLiteral("quick.mp3"), garbage()), clip(QStringLiteral("a.avi")),
+                             fixtures() + QStringLiteral("/missing/quick.avi"), clip(QStringLiteral("a.mp4")),
+                             clip(QStringLiteral("a.wav"))};
+  for (int round = 0; round < 3; ++round)
+    for (const QString& item : items) {
+      strip.setURL(item);
+      strip.play();
+      QCoreApplication::processEvents();
+    }
+  ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::MediaEnded); })) << now(strip);
+  EXPECT_EQ(strip.statusText(), QStringLiteral("Finished a.wav"));
+  EXPECT_EQ(strip.URL(), clip(QStringLiteral("a.wav")));
+
+  // A host may choose the next item from inside a notification of the player.
+  bool chained = false;
+  QObject::connect(&strip, &MediaStrip::playStateChanged, &strip, [&](int state) {
+    if (state != MediaStrip::Playing || chained) return;
+    chained = true;
+    strip.setURL(clip(QStringLiteral("a.mp3")));
+  });
+  strip.setURL(clip(QStringLiteral("a.avi")));
+  ASSERT_TRUE(eventually([&] { return chained && strip.playState() == int(MediaStrip::MediaEnded); }))
+      << now(strip);
+  EXPECT_EQ(strip.statusText(), QStringLiteral("Finished a.mp3"));
+}
+
 struct KeyCase {
   Qt::Key key;
   Qt::KeyboardModifiers mods;
