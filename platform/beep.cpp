@@ -3,13 +3,13 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QBuffer>
 #include <QMediaDevices>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 namespace tone {
 
@@ -34,19 +34,27 @@ QByteArray sineSamples(int frequencyHz, int durationMs, int rate) {
   return out;
 }
 
-// Owns the audio sink in the tone thread; tones queue up in `pending_`.
+// Owns the audio sink in the tone thread. The sink is opened once and kept
+// running: stopping it when it has taken the last samples would drop what
+// the sound server still holds, which is all of a short tone. Tones wait in
+// `pending_` until the sink has room for them.
 class ToneWorker : public QObject {
  public:
-  // The sink goes before the buffer it reads.
+  ToneWorker() {
+    feeder_.setInterval(10);
+    QObject::connect(&feeder_, &QTimer::timeout, this, [this] { feed(); });
+  }
+  // The sink goes before the device it writes to.
   ~ToneWorker() override { delete sink_; }
 
   void play(const QByteArray& samples) {
+    if (!sink_ && !open()) return;
     pending_ += samples;
-    if (!sink_ && !open()) {
-      pending_.clear();
-      return;
-    }
-    if (sink_->state() != QAudio::ActiveState) startPending();
+    // A sound server starts a stream only once its buffer is full: silence
+    // after the tone fills it, so a tone shorter than the buffer sounds at
+    // once instead of waiting for the next.
+    pending_ += QByteArray(std::max<qsizetype>(sink_->bufferSize(), sampleRate / 5), '\0');
+    feed();
   }
 
  private:
@@ -61,26 +69,32 @@ class ToneWorker : public QObject {
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) return false;
     sink_ = new QAudioSink(device, format, this);
-    QObject::connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State s) {
-      if (s == QAudio::IdleState) startPending();
-    });
+    output_ = sink_->start();
+    if (!output_) {
+      delete sink_;
+      sink_ = nullptr;
+      return false;
+    }
     return true;
   }
 
-  void startPending() {
-    sink_->stop();
-    buffer_.close();
-    if (pending_.isEmpty()) return;
-    playing_ = std::exchange(pending_, QByteArray());
-    buffer_.setBuffer(&playing_);
-    buffer_.open(QIODevice::ReadOnly);
-    sink_->start(&buffer_);
+  void feed() {
+    const qint64 room = std::min<qint64>(sink_->bytesFree(), pending_.size());
+    if (room > 0) {
+      const qint64 written = output_->write(pending_.constData(), room);
+      if (written > 0) pending_.remove(0, written);
+    }
+    if (pending_.isEmpty())
+      feeder_.stop();
+    else if (!feeder_.isActive())
+      feeder_.start();
   }
 
   bool triedOpen_ = false;
   QAudioSink* sink_ = nullptr;
-  QByteArray pending_, playing_;
-  QBuffer buffer_{this};
+  QIODevice* output_ = nullptr;  // the sink's, valid while it runs
+  QByteArray pending_;
+  QTimer feeder_{this};
 };
 
 Beeper::Beeper() = default;
