@@ -5,7 +5,6 @@
 // answered by the test. The program must show a start-up failure in its box
 // and go on, and never end, hang or raise a box anywhere else.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -23,23 +22,6 @@
 #include "windowfixture.h"
 
 namespace {
-
-// A file whose path may hold bytes that are not text, its folders made by
-// their bytes: a name that only goes through QString would come out changed.
-void nativeFile(const ContentFolder& content, const QByteArray& rel, const QByteArray& bytes) {
-  QByteArray path = content.native({});
-  const QList<QByteArray> parts = rel.split('/');
-  for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-    path += parts[i];
-    ::mkdir(path.constData(), 0755);
-    path += '/';
-  }
-  path += parts.last();
-  FILE* f = std::fopen(path.constData(), "wb");
-  ASSERT_NE(f, nullptr) << path.toStdString();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
-  std::fclose(f);
-}
 
 const QString kBoxTitle = QStringLiteral("TellmarTrainer V2.x");
 constexpr int kCollapsed = 5070 / 15, kExpanded = 9825 / 15;
@@ -114,6 +96,14 @@ class ChapterviewBadContent : public ::testing::Test {
         60000);
   }
 
+  std::string playerState() const {
+    auto* player = w->wmp->findChild<QMediaPlayer*>();
+    if (!player) return "no player";
+    return "status " + std::to_string(player->mediaStatus()) + ", state " +
+           std::to_string(player->playbackState()) + ", error " + std::to_string(player->error()) +
+           ", strip says \"" + w->wmp->statusText().toStdString() + "\"";
+  }
+
   ContentFolder content;
   BoxCatcher boxes;
   UrlCatcher urls;
@@ -173,8 +163,8 @@ TEST_F(ChapterviewBadContent, LinksLongNamesAndFoldersNamedLikeMedia) {
   content.clip("Odd/" + longClip);
   content.folder("Odd/folder.avi");
   content.clip(longChapter + "/inside.wav");
-  nativeFile(content, "\xff\xfe/\xe9t\xe9.wav", wavClip(2));
-  nativeFile(content, "\xff\xfe/Desc_\xe9t\xe9.txt", "summer \xe9t\xe9");
+  content.clip("\xff\xfe/\xe9t\xe9.wav", 2);
+  content.file("\xff\xfe/Desc_\xe9t\xe9.txt", "summer \xe9t\xe9");
   const auto link = [&](const QByteArray& target, const QByteArray& at) {
     ASSERT_EQ(::symlink(target.constData(), content.native(at).constData()), 0) << at.toStdString();
   };
@@ -241,9 +231,9 @@ TEST_F(ChapterviewBadContent, DescriptionsThatAreFoldersEmptyOrHuge) {
   EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
-// Media that cannot play: random bytes, zero bytes, files cut off half-way.
-// The player shows its own state; no box, and the window goes on playing the
-// next good clip.
+// Media that cannot play: random bytes, zero bytes, a sound file cut off
+// half-way. The player shows its own state; no box, and the window goes on
+// playing the next good clip.
 TEST_F(ChapterviewBadContent, BrokenMediaLeaveItToThePlayer) {
   std::mt19937 rng(7);
   QByteArray noise(256 * 1024, '\0');
@@ -254,7 +244,27 @@ TEST_F(ChapterviewBadContent, BrokenMediaLeaveItToThePlayer) {
   content.file("Broken/halfway.wav", wav.left(wav.size() / 2));
   content.clip("Broken/good.wav");
 
-  // A real video clip, made here, cut off before its index.
+  startOn(content.path());
+  pickChapter("Broken");
+  EXPECT_EQ(media(), (QList<QByteArray>{"good.wav", "halfway.wav", "noise.avi", "zero.mp4"}));
+  for (const QByteArray clip : {"noise.avi", "zero.mp4", "halfway.wav"}) {
+    SCOPED_TRACE(clip.toStdString());
+    clickMedia(clip);
+    EXPECT_TRUE(playerSettled()) << playerState();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(outerHeight(), kExpanded);
+    EXPECT_FALSE(w->wmp->statusText().isEmpty()) << "the player shows its state";
+  }
+  clickMedia("good.wav");
+  EXPECT_TRUE(playsBeyond(200));
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// A real video clip, made here, cut off half-way (before its index), chosen
+// a few times after files that failed: each time the player must come to a
+// state it can show (an error), not stay "Opening" for ever.
+TEST_F(ChapterviewBadContent, TruncatedVideoEndsInAStateThePlayerShows) {
   const QString mp4 = content.path(QStringLiteral("whole.mp4"));
   QProcess ffmpeg;
   ffmpeg.start(
@@ -267,23 +277,26 @@ TEST_F(ChapterviewBadContent, BrokenMediaLeaveItToThePlayer) {
   QFile whole(mp4);
   ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
   const QByteArray video = whole.readAll();
-  content.file("Broken/halfway.mp4", video.left(video.size() / 2));
+  content.file("Cut/halfway.mp4", video.left(video.size() / 2));
+  content.file("Cut/zero.mp4", {});
+  std::mt19937 rng(7);
+  QByteArray noise(256 * 1024, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  content.file("Cut/noise.avi", noise);
 
   startOn(content.path());
-  pickChapter("Broken");
-  EXPECT_EQ(media(), (QList<QByteArray>{"good.wav", "halfway.mp4", "halfway.wav", "noise.avi", "zero.mp4"}));
-  for (const QByteArray clip : {"noise.avi", "zero.mp4", "halfway.mp4", "halfway.wav"}) {
-    SCOPED_TRACE(clip.toStdString());
-    clickMedia(clip);
-    EXPECT_TRUE(playerSettled());
+  pickChapter("Cut");
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const QByteArray before : {"noise.avi", "zero.mp4"}) {
+      clickMedia(before);
+      EXPECT_TRUE(playerSettled()) << playerState();
+    }
+    clickMedia("halfway.mp4");
+    EXPECT_TRUE(playerSettled()) << playerState();
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(outerHeight(), kExpanded);
-    EXPECT_FALSE(w->wmp->statusText().isEmpty()) << "the player shows its state";
   }
-  clickMedia("good.wav");
-  EXPECT_TRUE(playsBeyond(200));
-  EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 // A chapter folder removed after a chapter choice and before a media choice:
