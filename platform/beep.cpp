@@ -75,6 +75,9 @@ class ToneWorker : public QObject {
       sink_ = nullptr;
       return false;
     }
+    // A new stream can lose its first milliseconds while the server fits it
+    // in; silence goes there instead of the first tone.
+    pending_ = QByteArray(sampleRate / 1000 * 2 * 30, '\0');
     return true;
   }
 
