@@ -23,26 +23,11 @@ void Board::addCell() {
   changed(size() - 1);
 }
 
-Cell& Board::at(int i) {
-  return cells_.at(static_cast<std::size_t>(i));
-}
-
-void Board::changed(int i) {
-  if (listener_) listener_(i);
-}
-
 // Only a real change is reported, so the view repaints no cell for nothing.
 void Board::setRect(int i, Rect r) {
   Cell& c = at(i);
   if (c.rect == r) return;
   c.rect = r;
-  changed(i);
-}
-
-void Board::setBackColour(int i, Colour colour) {
-  Cell& c = at(i);
-  if (c.backColour == colour) return;
-  c.backColour = colour;
   changed(i);
 }
 
@@ -88,10 +73,10 @@ void Board::setVisible(int i, bool visible) {
   changed(i);
 }
 
-void Board::setCaption(int i, std::string caption) {
+void Board::setCaption(int i, std::string_view caption) {
   Cell& c = at(i);
   if (c.caption == caption) return;
-  c.caption = std::move(caption);
+  c.caption.assign(caption);
   changed(i);
 }
 

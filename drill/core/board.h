@@ -28,9 +28,15 @@ constexpr Colour lightBlue = 0xFFC0C0;
 constexpr Colour lightPink = 0xFFC0FF;
 }  // namespace colours
 
-constexpr int red(Colour c) { return static_cast<int>(c & 0xFF); }
-constexpr int greenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int red(Colour c) {
+  return static_cast<int>(c & 0xFF);
+}
+constexpr int greenOf(Colour c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blueOf(Colour c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // In window units (one pixel at 96 dots per inch).
 struct Rect {
@@ -73,20 +79,35 @@ class Board {
   // A new cell starts hidden.
   void addCell();
   void setRect(int i, Rect r);
-  void setBackColour(int i, Colour c);
+  void setBackColour(int i, Colour c) {
+    Cell& cell = at(i);
+    if (cell.backColour == c) return;
+    cell.backColour = c;
+    changed(i);
+  }
   void setTextColour(int i, Colour c);
   void setFontFace(int i, std::string face);
   void setFontSize(int i, double points);
   void setBold(int i, bool bold);
   void setBorder(int i, bool border);
   void setVisible(int i, bool visible);
-  void setCaption(int i, std::string caption);
+  void setCaption(int i, std::string_view caption);
+  // One character, as the message boards and rows mostly show: no text
+  // built. Inline with setBackColour, since a key writes 140 of them.
+  void setCaption(int i, char ch) {
+    Cell& c = at(i);
+    if (c.caption.size() == 1 && c.caption[0] == ch) return;
+    c.caption.assign(1, ch);
+    changed(i);
+  }
 
   void setListener(Listener l) { listener_ = std::move(l); }
 
  private:
-  Cell& at(int i);
-  void changed(int i);
+  Cell& at(int i) { return cells_.at(static_cast<std::size_t>(i)); }
+  void changed(int i) {
+    if (listener_) listener_(i);
+  }
 
   std::vector<Cell> cells_;
   Listener listener_;

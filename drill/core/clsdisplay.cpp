@@ -7,7 +7,17 @@
 namespace keyloft {
 
 namespace {
-constexpr int messageCells = 70;
+constexpr int messageCells = MessageDraft::cells;
+
+int shownLength(std::string_view text, int boardCells) {
+  return std::min(
+      {static_cast<int>(std::min<std::size_t>(text.size(), messageCells)), messageCells, boardCells});
+}
+}  // namespace
+
+void MessageDraft::show(std::string_view text) {
+  const int n = shownLength(text, cells);
+  for (int i = 0; i < n; ++i) chars_[static_cast<std::size_t>(i)] = text[static_cast<std::size_t>(i)];
 }
 
 void clsDisplay::build(Board& board, const BoardLayout& layout) {
@@ -39,18 +49,22 @@ void clsDisplay::showDUlblMessage1(frmKeyloft& thisForm) const {
 }
 
 void clsDisplay::clearDisplay(Board& displayBoard) const {
+  showAlone(MessageDraft{}, displayBoard);
+}
+
+void clsDisplay::showAlone(const MessageDraft& draft, Board& displayBoard) const {
+  // Blanking sets a caption and then the colour; the texts touch captions
+  // only, so each cell ends with the draft's character on yellow.
   const int n = std::min(messageCells, displayBoard.size());
   for (int i = 0; i < n; ++i) {
-    displayBoard.setCaption(i, " ");
+    displayBoard.setCaption(i, draft.at(i));
     displayBoard.setBackColour(i, colours::yellow);
   }
 }
 
 void clsDisplay::displayTheMessage(std::string_view smessage, Board& displayBoard) const {
-  const int n = std::min({static_cast<int>(std::min<std::size_t>(smessage.size(), messageCells)),
-                          messageCells, displayBoard.size()});
-  for (int i = 0; i < n; ++i)
-    displayBoard.setCaption(i, std::string(1, smessage[static_cast<std::size_t>(i)]));
+  const int n = shownLength(smessage, displayBoard.size());
+  for (int i = 0; i < n; ++i) displayBoard.setCaption(i, smessage[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace keyloft

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the four boards of the drill window and writes the two 70-cell
 // message boards. It keeps no state: every call works on what it is handed.
+#include <array>
 #include <string_view>
 
 #include "board.h"
@@ -29,6 +30,23 @@ inline constexpr BoardLayout fromStudent8{41, 3, 24, 68, 23, 36, colours::grey, 
 inline constexpr BoardLayout message1{70, 5, 14, 110, 13, 16, colours::yellow, colours::blue, 10};
 }  // namespace layouts
 
+// What a 70-cell message board is to show at the end of a handler: blank,
+// then each text written over it as displayTheMessage writes it. The view
+// paints only after the handler, so a handler that blanks the board and then
+// writes to it composes the steps here and writes each cell once; a cell that
+// ends as it began then reports no change.
+class MessageDraft {
+ public:
+  static constexpr int cells = 70;
+
+  MessageDraft() { chars_.fill(' '); }
+  void show(std::string_view text);
+  char at(int i) const { return chars_[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::array<char, cells> chars_;
+};
+
 class clsDisplay {
  public:
   void showDUlblMessage0(frmKeyloft& thisForm) const;
@@ -37,6 +55,8 @@ class clsDisplay {
   void showDUlblMessage1(frmKeyloft& thisForm) const;
 
   void clearDisplay(Board& displayBoard) const;
+  // The board ends as clearDisplay followed by the draft's texts leaves it.
+  void showAlone(const MessageDraft& draft, Board& displayBoard) const;
   // Writes the text from cell 0 on; the cells after it keep what they showed.
   void displayTheMessage(std::string_view smessage, Board& displayBoard) const;
 

@@ -1,10 +1,18 @@
 #include "drillrules.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace keyloft {
 
 std::string scoreLine(int right, int wrong) {
+  ScoreLineBuffer line;
+  return std::string(line.data(), writeScoreLine(right, wrong, line));
+}
+
+std::size_t writeScoreLine(int right, int wrong, ScoreLineBuffer& out) {
   int percent = 0;
   const int judged = right + wrong;
   if (judged > 0) {
@@ -17,8 +25,19 @@ std::string scoreLine(int right, int wrong) {
     if (rest == 0.5 && std::fmod(below, 2.0) != 0.0) rounded = below + 1;
     percent = static_cast<std::int16_t>(rounded);
   }
-  return "Your Score: " + std::to_string(percent) + "% correct  (" + std::to_string(right) + " Right / " +
-         std::to_string(wrong) + " Wrong)";
+  char* at = out.data();
+  char* const end = out.data() + out.size();
+  const auto text = [&](std::string_view s) { at = std::copy(s.begin(), s.end(), at); };
+  // Each number has room: the buffer holds the texts and three of INT_MIN.
+  const auto number = [&](int n) { at = std::to_chars(at, end, n).ptr; };
+  text("Your Score: ");
+  number(percent);
+  text("% correct  (");
+  number(right);
+  text(" Right / ");
+  number(wrong);
+  text(" Wrong)");
+  return static_cast<std::size_t>(at - out.data());
 }
 
 std::string stopwatchCaption(int hours, int minutes, int seconds) {

@@ -1,5 +1,8 @@
 #include "frmkeyloft.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "drillrules.h"
 
 namespace keyloft {
@@ -86,9 +89,9 @@ void frmKeyloft::keyPress(int charCode) {
   evaluate(charCode >= 0 && charCode <= 255 ? charCode : -1, coach.x == 0);
 }
 
-void frmKeyloft::showGuideFor(const std::string& ch) {
+const std::string& frmKeyloft::guideFor(const std::string& ch) const {
   const auto code = static_cast<unsigned char>(ch.empty() ? 0 : ch[0]);
-  display.displayTheMessage(tables.guideTexts[code], lblMessage0);
+  return tables.guideTexts[code];
 }
 
 void frmKeyloft::evaluate(int charCode, bool firstPosition) {
@@ -112,8 +115,10 @@ void frmKeyloft::evaluate(int charCode, bool firstPosition) {
   }
 
   coach.displayStudentInputX(lblFromStudent8);
-  display.clearDisplay(lblMessage0);
-  if (x + 1 < row->size()) showGuideFor((*row)[x + 1]);
+  // lblMessage0 is blanked here and then written by the steps below; they
+  // are composed and the board written once, so an unchanged cell stays quiet.
+  MessageDraft message0;
+  if (x + 1 < row->size()) message0.show(guideFor((*row)[x + 1]));
   keyHeld = true;
 
   coach.SetState();
@@ -125,28 +130,31 @@ void frmKeyloft::evaluate(int charCode, bool firstPosition) {
     coach.clearDisplayFromCoach(lblFromCoach7);
     coach.clearDisplayFromStudent(lblFromStudent8);
     coach.displayNewLesson(lblFromCoach7);
-    if (const auto* next = coach.currentRow()) showGuideFor((*next)[0]);
+    if (const auto* next = coach.currentRow()) message0.show(guideFor((*next)[0]));
   } else if (coach.stateX == 2) {
     if (!firstPosition) Timer2.start();
     coach.clearDisplayFromCoach(lblFromCoach7);
     coach.clearDisplayFromStudent(lblFromStudent8);
     coach.KB_ActiveFlag = false;
-    display.displayTheMessage(endMessage, lblMessage0);
+    message0.show(endMessage);
     platform_.beep(2000, 100);
     if (!firstPosition) {
       Timer3.stop();
       lblProgressWidth = picProgressWidth * 15.0;
     }
   }
+  display.showAlone(message0, lblMessage0);
   showScoreLine();
 }
 
 void frmKeyloft::showScoreLine() {
   // Padded to the board, so no tail of a longer earlier line stays behind.
-  std::string line = scoreLine(coach.Counter_2, coach.Counter_1);
-  if (line.size() < static_cast<std::size_t>(layouts::message1.cells))
-    line.resize(static_cast<std::size_t>(layouts::message1.cells), ' ');
-  display.displayTheMessage(line, lblMessage1);
+  ScoreLineBuffer score;
+  const std::size_t n = writeScoreLine(coach.Counter_2, coach.Counter_1, score);
+  std::array<char, layouts::message1.cells> line;
+  line.fill(' ');
+  std::copy_n(score.data(), std::min(n, line.size()), line.data());
+  display.displayTheMessage(std::string_view(line.data(), line.size()), lblMessage1);
 }
 
 void frmKeyloft::timer3Tick() {
@@ -170,9 +178,11 @@ namespace {
 void cycle(const clsDisplay& display, Board& board, const std::vector<std::string>& lines,
            std::int16_t& index, int count) {
   if (index > count - 1) index = 0;
-  display.clearDisplay(board);
   const auto i = static_cast<std::size_t>(index);
-  display.displayTheMessage(i < lines.size() ? std::string_view(lines[i]) : std::string_view(), board);
+  // Blank, then the line: one pass, so a line shown again changes no cell.
+  MessageDraft draft;
+  if (i < lines.size()) draft.show(lines[i]);
+  display.showAlone(draft, board);
   ++index;
 }
 }  // namespace

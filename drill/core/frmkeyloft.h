@@ -92,7 +92,7 @@ class frmKeyloft {
  private:
   bool refuse(const Refusal& refusal);
   void evaluate(int charCode, bool firstPosition);
-  void showGuideFor(const std::string& ch);
+  const std::string& guideFor(const std::string& ch) const;
   void showScoreLine();
 
   DrillPlatform& platform_;
