@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVideoWidget>
@@ -127,9 +128,13 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
 }
 
 MediaStrip::~MediaStrip() {
-  // The player goes first, while its outputs still exist, and tells this
+  // Players go first, while their outputs still exist, and tell this
   // half-destroyed strip nothing more.
   dropPlayer();
+  for (const Retired& r : retired_) {
+    delete r.player;
+    delete r.surface;
+  }
 }
 
 void MediaStrip::watchKeys() {
@@ -148,41 +153,13 @@ bool MediaStrip::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void MediaStrip::ensureSurface() {
-  if (layout_ != Layout::VideoAbove || surface_) return;
-  surface_ = new QVideoWidget(this);
-  surface_->setObjectName(QStringLiteral("videoArea"));
-  surface_->setFocusPolicy(Qt::ClickFocus);
-  QPalette black = surface_->palette();
-  black.setColor(QPalette::Window, Qt::black);
-  surface_->setPalette(black);
-  surface_->setAutoFillBackground(true);
-  surface_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  delete layout()->replaceWidget(video_, surface_);
-  delete video_;
-  video_ = surface_;
-  // The layout would show it only once the event loop runs again.
-  surface_->show();
-  watchKeys();
-}
-
-void MediaStrip::dropPlayer() {
-  if (!player_) return;
-  QMediaPlayer* old = player_;
-  player_ = nullptr;
-  audio_ = nullptr;
-  old->disconnect(this);
-  // Deleting a player inside its own signal would pull it from under itself.
-  if (inPlayerSignal_ > 0)
-    old->deleteLater();
-  else
-    delete old;
-}
-
-// Every item gets a player of its own. Qt's GStreamer player, asked for a new
-// source or to stop while its pipeline is still opening an item or is stuck on
-// one it could not open, waits a full second for a state change that does not
-// come; a new player costs a few milliseconds once the first one is made.
+// Qt's GStreamer player holds the caller up when it leaves an item: asked for
+// a new source or to stop while its pipeline still opens an item, or is stuck
+// on one it could not open, it waits a full second for a state change that
+// does not come; taking down a pipeline that is drawing video waits 300 ms for
+// the frame in flight. So every item gets a player (and a video surface) of
+// its own, a few milliseconds once the first is made, and the player of the
+// item before is silenced, paused and only deleted once its frames are done.
 void MediaStrip::newPlayer() {
   dropPlayer();
   player_ = new QMediaPlayer(this);
@@ -191,26 +168,30 @@ void MediaStrip::newPlayer() {
   audio_->setVolume(volume_->value() / 100.0);
   player_->setAudioOutput(audio_);
   player_->setLoops(QMediaPlayer::Once);
-  ensureSurface();
-  if (surface_) player_->setVideoOutput(surface_);
+  if (layout_ == Layout::VideoAbove) {
+    surface_ = new QVideoWidget(this);
+    surface_->setObjectName(QStringLiteral("videoArea"));
+    surface_->setFocusPolicy(Qt::ClickFocus);
+    QPalette black = surface_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    surface_->setPalette(black);
+    surface_->setAutoFillBackground(true);
+    surface_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    delete layout()->replaceWidget(video_, surface_);
+    delete video_;  // a placeholder: a surface leaves with its player
+    video_ = surface_;
+    // The layout would show it only once the event loop runs again.
+    surface_->show();
+    player_->setVideoOutput(surface_);
+    watchKeys();
+  }
 
-  // Counts how deep this strip is inside the player's own signals.
-  struct Inside {
-    int& depth;
-    explicit Inside(int& d) : depth(d) { ++depth; }
-    ~Inside() { --depth; }
-  };
-  connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] {
-    const Inside in(inPlayerSignal_);
-    refresh();
-  });
+  connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaStrip::refresh);
   connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-    const Inside in(inPlayerSignal_);
     if (s == QMediaPlayer::InvalidMedia) failed_ = true;
     refresh();
   });
   connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
-    const Inside in(inPlayerSignal_);
     if (e == QMediaPlayer::NoError) return;
     failed_ = true;
     refresh();
@@ -228,9 +209,49 @@ void MediaStrip::newPlayer() {
   });
 }
 
+void MediaStrip::dropPlayer() {
+  if (!player_) return;
+  const Retired r{player_, surface_};
+  player_ = nullptr;
+  audio_ = nullptr;
+  r.player->disconnect(this);
+  if (r.surface) {
+    r.surface->setObjectName(QString());
+    if (r.surface == video_) {
+      // Black where the picture was until the next item comes.
+      auto* blank = new QWidget(this);
+      blank->setObjectName(QStringLiteral("videoArea"));
+      QPalette black = blank->palette();
+      black.setColor(QPalette::Window, Qt::black);
+      blank->setPalette(black);
+      blank->setAutoFillBackground(true);
+      blank->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+      delete layout()->replaceWidget(video_, blank);
+      blank->show();
+      video_ = blank;
+      watchKeys();
+    }
+    r.surface->hide();
+    surface_ = nullptr;
+  }
+  if (auto* out = r.player->audioOutput()) out->setMuted(true);
+  if (r.player->playbackState() == QMediaPlayer::PlayingState && !failed_) r.player->pause();
+  retired_.push_back(r);
+  // Later, and never inside the player's own signal, which may be running now.
+  QTimer::singleShot(100, this, [this, r] {
+    const auto it = std::find_if(retired_.begin(), retired_.end(),
+                                 [&](const Retired& x) { return x.player == r.player; });
+    if (it == retired_.end()) return;
+    retired_.erase(it);
+    delete r.player;
+    delete r.surface;
+  });
+}
+
 void MediaStrip::load() {
-  failed_ = false;
   newPlayer();
+  failed_ = false;
+  stopped_ = false;
   seek_->setRange(0, 0);
   player_->setSource(QUrl::fromLocalFile(QFileInfo(url_).absoluteFilePath()));
   player_->play();
@@ -242,10 +263,9 @@ void MediaStrip::setURL(const QString& path) {
   url_ = path;
   name_ = QFileInfo(path).fileName();
   if (path.isEmpty()) {
-    const bool had = player_ != nullptr;
+    hadItem_ = hadItem_ || player_;
     dropPlayer();
     failed_ = false;
-    hadItem_ = hadItem_ || had;
     seek_->setRange(0, 0);
     showTime(0);
     refresh();
@@ -267,7 +287,8 @@ void MediaStrip::play() {
     load();
     return;
   }
-  if (player_->mediaStatus() == QMediaPlayer::EndOfMedia) player_->setPosition(0);
+  if (stopped_ || player_->mediaStatus() == QMediaPlayer::EndOfMedia) player_->setPosition(0);
+  stopped_ = false;
   player_->play();
   refresh();
 }
@@ -282,15 +303,20 @@ void MediaStrip::stop() {
   if (!player_) return;
   const qint64 old = player_->position();
   if (failed_ || player_->mediaStatus() == QMediaPlayer::LoadingMedia) {
-    // Stopping a pipeline that is still opening its item, or stuck on one it
-    // could not open, hangs as a new source does: let the player go instead.
-    // play reads the item afresh.
-    failed_ = false;
+    // A pipeline still opening its item, or stuck on one it could not open,
+    // hangs when stopped: let the player go; play reads the item afresh.
     dropPlayer();
+    failed_ = false;
     seek_->setRange(0, 0);
     showTime(0);
+  } else if (player_->mediaStatus() != QMediaPlayer::EndOfMedia) {
+    // Paused at the start rather than stopped: stopping a pipeline that draws
+    // video holds the window up, and play goes on from the start either way.
+    stopped_ = true;
+    player_->pause();
+    if (player_->isSeekable()) player_->setPosition(0);
   } else {
-    player_->stop();
+    stopped_ = true;
   }
   if (old != 0) emit positionChanged(old / 1000.0, 0.0);
   refresh();
@@ -328,7 +354,7 @@ void MediaStrip::refresh() {
   if (url_.isEmpty()) {
     state = hadItem_ ? Stopped : Undefined;
     status = tr("Ready");
-  } else if (!player_) {
+  } else if (!player_ || stopped_) {
     state = Stopped;
     status = tr("Stopped");
   } else if (failed_) {

@@ -19,6 +19,7 @@
 // the focus; the key still goes on to that control.
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 class QAudioOutput;
 class QLabel;
@@ -76,7 +77,6 @@ class MediaStrip : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ensureSurface();
   void newPlayer();
   void dropPlayer();
   void load();
@@ -103,5 +103,11 @@ class MediaStrip : public QWidget {
   QString status_;
   bool failed_ = false;
   bool hadItem_ = false;
-  int inPlayerSignal_ = 0;
+  bool stopped_ = false;  // by the stop button: paused at the start
+  // Players of earlier items, waiting to be deleted.
+  struct Retired {
+    QMediaPlayer* player;
+    QWidget* surface;
+  };
+  std::vector<Retired> retired_;
 };

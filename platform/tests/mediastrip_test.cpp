@@ -385,18 +385,18 @@ TEST(MediaStripKeys, ReportedOnceFromEveryControl) {
     strip.show();
     QApplication::setActiveWindow(&strip);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
-    std::vector<QWidget*> targets = {&strip};
-    for (const char* name : {"playPause", "stop", "seek", "volume"})
-      targets.push_back(control<QWidget>(strip, name));
+    std::vector<const char*> targets = {"", "playPause", "stop", "seek", "volume"};
     if (layout == MediaStrip::Layout::VideoAbove) {
       // The video surface comes with the player, and takes keys too.
       strip.setURL(clip(QStringLiteral("a.wav")));
-      targets.push_back(control<QVideoWidget>(strip, "videoArea"));
+      targets.push_back("videoArea");
     }
     QSignalSpy keys(&strip, &MediaStrip::keyDown);
-    for (QWidget* w : targets) {
-      const std::string name = w->objectName().isEmpty() ? "strip" : w->objectName().toStdString();
+    for (const std::string name : targets) {
       for (const KeyCase& c : cases) {
+        // Looked up each time: a key on a button may have changed the item.
+        QWidget* w = name.empty() ? &strip : control<QWidget>(strip, name.c_str());
+        ASSERT_NE(w, nullptr);
         w->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), w) << name;
         keys.clear();
