@@ -129,9 +129,11 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
 
 MediaStrip::~MediaStrip() {
   // Players go first, while their outputs still exist, and tell this
-  // half-destroyed strip nothing more.
-  dropPlayer();
+  // half-destroyed strip nothing more. Nothing new may be made here: the
+  // strip may be going down with its parent.
+  if (player_) retired_.push_back({player_, surface_});
   for (const Retired& r : retired_) {
+    r.player->disconnect(this);
     delete r.player;
     delete r.surface;
   }

@@ -364,6 +364,26 @@ TEST(MediaStripControls, QuickChoicesEndOnTheLast) {
   EXPECT_EQ(strip.statusText(), QStringLiteral("Finished a.mp3"));
 }
 
+// A strip goes down with the window it sits in, whatever it is doing.
+TEST(MediaStripPlayer, GoesDownWithItsWindow) {
+  for (const auto layout : {MediaStrip::Layout::ControlsOnly, MediaStrip::Layout::VideoAbove}) {
+    for (const char* item : {"", "a.mp4", "replaced", "noise"}) {
+      auto window = std::make_unique<QWidget>();
+      auto* strip = new MediaStrip(layout, window.get());
+      window->show();
+      const std::string what = item;
+      if (what == "a.mp4") strip->setURL(clip(QStringLiteral("a.mp4")));
+      if (what == "replaced") {
+        strip->setURL(clip(QStringLiteral("a.mp4")));
+        strip->setURL(clip(QStringLiteral("a.wav")));
+      }
+      if (what == "noise") strip->setURL(writeFile(QStringLiteral("down.mp3"), QByteArray(4096, 'x')));
+      QTest::qWait(50);
+      window.reset();
+    }
+  }
+}
+
 struct KeyCase {
   Qt::Key key;
   Qt::KeyboardModifiers mods;
