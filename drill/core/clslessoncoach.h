@@ -42,6 +42,8 @@ class clsLessonCoach {
   void displayStudentInputX(Board& displayBoard) const;
   void clearDisplayFromStudent(Board& displayBoard) const;
   void clearDisplayFromCoach(Board& displayBoard) const;
+  // The board ends as clearDisplayFromCoach followed by displayNewLesson leave it.
+  void redrawLessonRow(Board& displayBoard) const;
 
   // The row at activeRow, or nothing once the lesson is past its last row.
   const LessonTables::Row* currentRow() const;

@@ -127,9 +127,8 @@ void frmKeyloft::evaluate(int charCode, bool firstPosition) {
       ++rowsDone;
       lblProgressWidth = picProgressWidth * 15.0 / coach.TotalLine * rowsDone;
     }
-    coach.clearDisplayFromCoach(lblFromCoach7);
     coach.clearDisplayFromStudent(lblFromStudent8);
-    coach.displayNewLesson(lblFromCoach7);
+    coach.redrawLessonRow(lblFromCoach7);
     if (const auto* next = coach.currentRow()) message0.show(guideFor((*next)[0]));
   } else if (coach.stateX == 2) {
     if (!firstPosition) Timer2.start();

@@ -7,8 +7,8 @@ namespace {
 constexpr int rowCells = 41;
 
 // The cells follow the access-key convention, so an "&" must be doubled to show.
-std::string asCaption(const std::string& ch) {
-  return ch == "&" ? "&&" : ch;
+std::string_view asCaption(const std::string& ch) {
+  return ch == "&" ? std::string_view("&&") : std::string_view(ch);
 }
 }  // namespace
 
@@ -17,6 +17,23 @@ void clsLessonCoach::displayNewLesson(Board& displayBoard) const {
   if (!row) return;
   for (std::size_t i = 0; i < row->size() && static_cast<int>(i) < displayBoard.size(); ++i)
     displayBoard.setCaption(static_cast<int>(i), asCaption((*row)[i]));
+}
+
+void clsLessonCoach::redrawLessonRow(Board& displayBoard) const {
+  // Blanking writes a caption and the colour of every cell, the row then
+  // captions only: each cell ends with its row character, or a space, on dark
+  // green, written once, so a character the next row shares in its place
+  // reports no change.
+  const auto* row = currentRow();
+  const std::size_t shown = row ? row->size() : 0;
+  for (int i = 0; i < rowCells && i < displayBoard.size(); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (at < shown)
+      displayBoard.setCaption(i, asCaption((*row)[at]));
+    else
+      displayBoard.setCaption(i, ' ');
+    displayBoard.setBackColour(i, colours::darkGreen);
+  }
 }
 
 void clsLessonCoach::displayStudentInputX(Board& displayBoard) const {
@@ -32,7 +49,7 @@ void clsLessonCoach::displayStudentInputX(Board& displayBoard) const {
 
 void clsLessonCoach::clearDisplayFromStudent(Board& displayBoard) const {
   for (int i = 0; i < rowCells && i < displayBoard.size(); ++i) {
-    displayBoard.setCaption(i, " ");
+    displayBoard.setCaption(i, ' ');
     displayBoard.setBackColour(i, colours::grey);
     displayBoard.setBorder(i, false);
   }
@@ -40,7 +57,7 @@ void clsLessonCoach::clearDisplayFromStudent(Board& displayBoard) const {
 
 void clsLessonCoach::clearDisplayFromCoach(Board& displayBoard) const {
   for (int i = 0; i < rowCells && i < displayBoard.size(); ++i) {
-    displayBoard.setCaption(i, " ");
+    displayBoard.setCaption(i, ' ');
     displayBoard.setBackColour(i, colours::darkGreen);
   }
 }

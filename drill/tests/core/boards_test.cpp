@@ -35,6 +35,28 @@ TEST(Board, ListenerHearsEachRealChangeOnce) {
   EXPECT_FALSE(b.cell(1).visible);
 }
 
+// The one-character setter is the key path's: it must tell "x" from "xy"
+// and from the empty caption a built cell starts with.
+TEST(Board, OneCharacterCaptionReportsRealChangesOnly) {
+  const struct {
+    std::string before;
+    char ch;
+    bool heard;
+  } cases[] = {
+      {"", ' ', true}, {"x", 'x', false}, {"x", 'y', true}, {"xy", 'x', true}, {"&&", '&', true},
+  };
+  for (const auto& c : cases) {
+    Board b;
+    b.addCell();
+    b.setCaption(0, c.before);
+    int heard = 0;
+    b.setListener([&](int) { ++heard; });
+    b.setCaption(0, c.ch);
+    EXPECT_EQ(heard, c.heard ? 1 : 0) << "[" << c.before << "] <- " << c.ch;
+    EXPECT_EQ(b.cell(0).caption, std::string(1, c.ch));
+  }
+}
+
 class BuiltBoards : public ::testing::Test {
  protected:
   BuiltBoards() {

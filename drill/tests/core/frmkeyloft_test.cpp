@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "drillrules.h"
@@ -535,6 +537,57 @@ TEST_F(Drill, MenusFocusAndMusic) {
   EXPECT_TRUE(platform.endRequests.empty());
   form.exitNow();
   EXPECT_EQ(platform.endRequests, std::vector<int>{0});
+}
+
+bool sameLook(const Cell& a, const Cell& b) {
+  return a.rect == b.rect && a.backColour == b.backColour && a.textColour == b.textColour &&
+         a.font == b.font && a.border == b.border && a.visible == b.visible && a.caption == b.caption;
+}
+
+// The view repaints what the boards report after each handler: every cell
+// that looks different must be reported, and one that ends as it began (a
+// guide shown again, a character the next row has in the same place, a score
+// line drawn again) must not be.
+TEST_F(Drill, HandlersReportExactlyTheCellsThatLookDifferent) {
+  ASSERT_TRUE(start({"aaab", "ab", "ba"}));
+  Board* boards[] = {&form.lblMessage0, &form.lblFromCoach7, &form.lblFromStudent8, &form.lblMessage1};
+  std::set<std::pair<int, int>> reported;
+  for (int b = 0; b < 4; ++b) boards[b]->setListener([&reported, b](int i) { reported.insert({b, i}); });
+
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } steps[] = {
+      {"start-up line", [&] { form.timer1Tick(); }},
+      {"first key", [&] { keys("a"); }},
+      {"same guide again", [&] { keys("a"); }},
+      {"blocked key, same score", [&] { keys("<esc>"); }},
+      {"held key", [&] { keys("+a"); }},
+      {"its repeat", [&] { keys("+a"); }},
+      {"release", [&] { keys("^"); }},
+      {"wrong key ends the row", [&] { keys("x"); }},
+      {"second row, first key", [&] { keys("a"); }},
+      {"second row ends", [&] { keys("b"); }},
+      {"third row, first key", [&] { keys("b"); }},
+      {"lesson end", [&] { keys("a"); }},
+      {"key after the end", [&] { keys("a"); }},
+      {"ending line", [&] { form.timer2Tick(); }},
+      {"second ending line", [&] { form.timer2Tick(); }},
+  };
+  for (const auto& step : steps) {
+    std::vector<std::vector<Cell>> before;
+    for (const Board* b : boards) before.push_back(b->cells());
+    reported.clear();
+    step.act();
+    std::set<std::pair<int, int>> differ;
+    for (int b = 0; b < 4; ++b)
+      for (int i = 0; i < boards[b]->size(); ++i)
+        if (!sameLook(before[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)], boards[b]->cell(i)))
+          differ.insert({b, i});
+    EXPECT_EQ(reported, differ) << step.name;
+  }
+  EXPECT_EQ(message(), "e1");
+  EXPECT_EQ(score(), "Your Score: 88% correct  (7 Right / 1 Wrong)");
 }
 
 }  // namespace
