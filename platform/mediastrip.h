@@ -9,7 +9,8 @@
 // video surface are made at the first setURL, never at start-up: making
 // either costs a window a few hundred milliseconds and tens of MiB before
 // it can show. Until then the strip shows its controls with no player
-// behind them.
+// behind them. Each item then gets a player and surface of its own (see
+// newPlayer), and the ones of the item before are deleted shortly after.
 //
 // Notifications follow the control it stands in for: playStateChanged with
 // the control's state numbers (PlayState), statusChanged whenever the status
@@ -23,13 +24,13 @@
 
 class QAudioOutput;
 class QLabel;
-namespace media {
-class StatusLine;
-}
 class QMediaPlayer;
 class QSlider;
 class QToolButton;
 class QVideoWidget;
+namespace media {
+class StatusLine;
+}
 
 class MediaStrip : public QWidget {
   Q_OBJECT
@@ -90,8 +91,8 @@ class MediaStrip : public QWidget {
   QString name_;  // the item's file name, for the status text
   QMediaPlayer* player_ = nullptr;
   QAudioOutput* audio_ = nullptr;
-  QWidget* video_ = nullptr;  // the picture's place: a placeholder until the first item
-  QVideoWidget* surface_ = nullptr;
+  QWidget* video_ = nullptr;         // the picture's place: surface_, or black while there is none
+  QVideoWidget* surface_ = nullptr;  // the current player's
   QToolButton* playPause_;
   QToolButton* stop_;
   QSlider* seek_;

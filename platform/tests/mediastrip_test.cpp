@@ -50,27 +50,25 @@ QString clip(const QString& name, int seconds = 1) {
   if (QFile::exists(path)) return path;
   const QString ext = name.section(QLatin1Char('.'), -1);
   const QString len = QString::number(seconds);
-  QStringList video = {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                       QStringLiteral("testsrc=size=160x120:rate=25:duration=") + len};
+  const QStringList video = {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("testsrc=size=160x120:rate=25:duration=") + len};
   const QStringList audio = {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                              QStringLiteral("sine=frequency=440:sample_rate=44100:duration=") + len};
-  QStringList codecs;
-  if (ext == u"avi") codecs = QStringList{QStringLiteral("-c:v mpeg4 -c:a libmp3lame")};
-  if (ext == u"wmv") codecs = QStringList{QStringLiteral("-c:v wmv2 -c:a wmav2 -f asf")};
-  if (ext == u"mov" || ext == u"mp4")
-    codecs = QStringList{QStringLiteral("-c:v libx264 -pix_fmt yuv420p -c:a aac")};
-  if (ext == u"mpg" || ext == u"mpeg")
-    codecs = QStringList{QStringLiteral("-c:v mpeg1video -c:a mp2 -f mpeg")};
+  QString codecs;
+  if (ext == u"avi") codecs = QStringLiteral("-c:v mpeg4 -c:a libmp3lame");
+  if (ext == u"wmv") codecs = QStringLiteral("-c:v wmv2 -c:a wmav2 -f asf");
+  if (ext == u"mov" || ext == u"mp4") codecs = QStringLiteral("-c:v libx264 -pix_fmt yuv420p -c:a aac");
+  if (ext == u"mpg" || ext == u"mpeg") codecs = QStringLiteral("-c:v mpeg1video -c:a mp2 -f mpeg");
   // A video CD track: an MPEG-1 program stream under another name.
-  if (ext == u"dat") codecs = QStringList{QStringLiteral("-target ntsc-vcd -f vcd")};
-  if (ext == u"wav") codecs = QStringList{QStringLiteral("-c:a pcm_s16le")};
-  if (ext == u"mp3") codecs = QStringList{QStringLiteral("-c:a libmp3lame")};
-  if (ext == u"wma") codecs = QStringList{QStringLiteral("-c:a wmav2 -f asf")};
+  if (ext == u"dat") codecs = QStringLiteral("-target ntsc-vcd -f vcd");
+  if (ext == u"wav") codecs = QStringLiteral("-c:a pcm_s16le");
+  if (ext == u"mp3") codecs = QStringLiteral("-c:a libmp3lame");
+  if (ext == u"wma") codecs = QStringLiteral("-c:a wmav2 -f asf");
   const bool audioOnly = ext == u"wav" || ext == u"mp3" || ext == u"wma";
   QStringList args = {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
   if (!audioOnly) args += video;
   args += audio;
-  args += codecs.join(QLatin1Char(' ')).split(QLatin1Char(' '));
+  args += codecs.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   args += path;
   QProcess ffmpeg;
   ffmpeg.start(QStringLiteral("ffmpeg"), args);
