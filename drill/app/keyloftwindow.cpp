@@ -161,6 +161,10 @@ void KeyloftWindow::buildMenus() {
   QAction* about = help->addAction(QStringLiteral("About"));
   about->setObjectName(QStringLiteral("mnuAbout"));
   connect(about, &QAction::triggered, this, [this] { handle([](frmKeyloft& f) { f.about(); }); });
+  QAction* report = help->addAction(QStringLiteral("Lesson Report"));
+  report->setObjectName(QStringLiteral("mnuLessonReport"));
+  connect(report, &QAction::triggered, this,
+          [this] { handle([](frmKeyloft& f) { f.mnuLessonReportClick(); }); });
 }
 
 std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFolder) {

@@ -234,6 +234,18 @@ TEST_F(Window, MenusAndMusic) {
   EXPECT_EQ(lines[0], QStringLiteral("Keyloft v.2008"));
   EXPECT_FALSE(lines[1].contains(QChar(0xFFFD))) << "the notice is decoded as the form wrote it";
 
+  // The lesson report sits below About and reads what the drill counted.
+  QTest::keyClick(inputBox(*w), Qt::Key_A);
+  QTest::keyClick(inputBox(*w), Qt::Key_X);
+  const QList<QAction*> helpItems = w->menuBar()->actions().value(1)->menu()->actions();
+  ASSERT_EQ(helpItems.size(), 2);
+  EXPECT_EQ(helpItems[1]->text(), QStringLiteral("Lesson Report"));
+  w->findChild<QAction*>(QStringLiteral("mnuLessonReport"))->trigger();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].title, QStringLiteral("prjKeyloft"));
+  EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("Keys judged: 2"))) << boxes[1].text.toStdString();
+  EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("b: typed x 1 time"))) << boxes[1].text.toStdString();
+
   auto* mp = child<MediaStrip>(*w, "MP");
   QWidget* pause = child<QWidget>(*w, "cmdPause");
   pause->setFocus();
