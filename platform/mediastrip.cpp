@@ -137,6 +137,7 @@ MediaStrip::~MediaStrip() {
     delete r.player;
     delete r.surface;
   }
+  delete spare_;
 }
 
 void MediaStrip::watchKeys() {
@@ -171,7 +172,10 @@ void MediaStrip::newPlayer() {
   player_->setAudioOutput(audio_);
   player_->setLoops(QMediaPlayer::Once);
   if (layout_ == Layout::VideoAbove) {
-    surface_ = new QVideoWidget(this);
+    // A surface whose player is gone comes back: making one costs a native
+    // window, some 80 ms on X11.
+    surface_ = spare_ ? spare_ : new QVideoWidget(this);
+    spare_ = nullptr;
     surface_->setObjectName(QStringLiteral("videoArea"));
     surface_->setFocusPolicy(Qt::ClickFocus);
     QPalette black = surface_->palette();
@@ -246,7 +250,10 @@ void MediaStrip::dropPlayer() {
     if (it == retired_.end()) return;
     retired_.erase(it);
     delete r.player;
-    delete r.surface;
+    if (r.surface && !spare_)
+      spare_ = r.surface;
+    else
+      delete r.surface;
   });
 }
 

@@ -93,6 +93,7 @@ class MediaStrip : public QWidget {
   QAudioOutput* audio_ = nullptr;
   QWidget* video_ = nullptr;         // the picture's place: surface_, or black while there is none
   QVideoWidget* surface_ = nullptr;  // the current player's
+  QVideoWidget* spare_ = nullptr;    // a surface whose player is gone
   QToolButton* playPause_;
   QToolButton* stop_;
   QSlider* seek_;
@@ -108,7 +109,7 @@ class MediaStrip : public QWidget {
   // Players of earlier items, waiting to be deleted.
   struct Retired {
     QMediaPlayer* player;
-    QWidget* surface;
+    QVideoWidget* surface;
   };
   std::vector<Retired> retired_;
 };

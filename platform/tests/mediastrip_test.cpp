@@ -376,7 +376,8 @@ TEST(MediaStripPlayer, GoesDownWithItsWindow) {
         strip->setURL(clip(QStringLiteral("a.wav")));
       }
       if (what == "noise") strip->setURL(writeFile(QStringLiteral("down.mp3"), QByteArray(4096, 'x')));
-      QTest::qWait(50);
+      // Long enough for the player of a replaced item to have gone, not its surface.
+      QTest::qWait(200);
       window.reset();
     }
   }
