@@ -177,7 +177,8 @@ QIcon glyph(Glyph g, int side) {
       case Glyph::Stop:
         p.drawRect(QRectF(m + 1, m + 1, e - m - 2, e - m - 2));
         break;
-      case Glyph::Speaker: {
+      case Glyph::Speaker:
+      case Glyph::Muted: {
         const qreal mid = side / 2.0, w = e - m;
         const QPointF cone[] = {
             {m, mid - 0.16 * w},          {m + 0.22 * w, mid - 0.16 * w}, {m + 0.48 * w, m + 0.08 * w},
@@ -185,7 +186,14 @@ QIcon glyph(Glyph g, int side) {
         p.drawPolygon(cone, 6);
         p.setPen(QPen(ink, std::max(1.0, side / 12.0)));
         p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(m + 0.2 * w, mid - 0.38 * w, 0.76 * w, 0.76 * w), -50 * 16, 100 * 16);
+        if (g == Glyph::Speaker) {
+          p.drawArc(QRectF(m + 0.2 * w, mid - 0.38 * w, 0.76 * w, 0.76 * w), -50 * 16, 100 * 16);
+        } else {
+          // A cross where the sound would come out.
+          const qreal x0 = m + 0.62 * w, x1 = e, h = (x1 - x0) / 2;
+          p.drawLine(QPointF(x0, mid - h), QPointF(x1, mid + h));
+          p.drawLine(QPointF(x0, mid + h), QPointF(x1, mid - h));
+        }
         break;
       }
     }

@@ -54,7 +54,7 @@ int shiftMask(Qt::KeyboardModifiers m);
 // m:ss, or h:mm:ss from an hour on.
 QString clock(qint64 ms);
 
-enum class Glyph { Play, Pause, Stop, Speaker };
+enum class Glyph { Play, Pause, Stop, Speaker, Muted };
 QIcon glyph(Glyph g, int side);
 QPalette barPalette(QPalette p);
 QToolButton* transportButton(QWidget* parent, const QString& name, Glyph icon, const QString& tip, int side);

@@ -1,12 +1,17 @@
 #include "mediastrip.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QAudioOutput>
 #include <QBoxLayout>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +47,8 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   volume_->setObjectName(QStringLiteral("volume"));
   volume_->setRange(0, 100);
   volume_->setValue(50);
+  // Its own arrow keys step as far as Up and Down do anywhere in the strip.
+  volume_->setSingleStep(5);
   volume_->setPageStep(10);
   volume_->setToolTip(tr("Volume"));
   volume_->setFocusPolicy(Qt::StrongFocus);
@@ -66,10 +73,9 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   controls->addWidget(playPause_);
   controls->addWidget(stop_);
   controls->addWidget(seek_, 1);
-  auto* speaker = new QLabel(this);
-  speaker->setPixmap(media::glyph(media::Glyph::Speaker, compact ? 14 : 18).pixmap(compact ? 14 : 18));
-  speaker->setToolTip(tr("Volume"));
-  controls->addWidget(speaker);
+  speaker_ = new QLabel(this);
+  speaker_->setObjectName(QStringLiteral("speaker"));
+  controls->addWidget(speaker_);
   controls->addWidget(volume_);
   controls->addWidget(trailing_);
 
@@ -123,6 +129,7 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
     if (audio_) audio_->setVolume(v / 100.0);
   });
 
+  setMuted(false);
   showTime(0);
   refresh();
 }
@@ -147,13 +154,195 @@ void MediaStrip::watchKeys() {
 }
 
 bool MediaStrip::eventFilter(QObject* watched, QEvent* event) {
-  // A key a control ignores travels on to its parents; count it once, at the
-  // widget that has the focus.
-  if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
-    const auto* k = static_cast<QKeyEvent*>(event);
-    emit keyDown(media::virtualKey(k->key()), media::shiftMask(k->modifiers()));
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // The player's keys beat a shortcut of the host window on the same key.
+      if (watched == QApplication::focusWidget() && ownsKey(watched, static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+      }
+      break;
+    case QEvent::KeyPress:
+      // A key a control ignores travels on to its parents; count it once, at
+      // the widget that has the focus.
+      if (watched == QApplication::focusWidget()) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool own = ownsKey(watched, k);
+        const QPointer<MediaStrip> alive(this);
+        emit keyDown(media::virtualKey(k->key()), media::shiftMask(k->modifiers()));
+        // The host may have done anything on the notification, even closed us.
+        if (!alive) return own;
+        if (own) {
+          playerKey(k);
+          return true;
+        }
+      }
+      break;
+    case QEvent::MouseButtonDblClick:
+      if (inVideo(watched) && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        setVideoFullScreen(!fullScreen_);
+        return true;  // not again at the parent the event travels on to
+      }
+      break;
+    case QEvent::ContextMenu:
+      if (inVideo(watched)) {
+        showSpeedMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
+      break;
+    case QEvent::Close:
+      // The window manager closing the full-screen video puts it back instead
+      // of leaving it hidden outside the strip.
+      if (fullScreen_ && watched == surface_) {
+        event->ignore();
+        setVideoFullScreen(false);
+        return true;
+      }
+      break;
+    case QEvent::Hide:
+      // A host window going away takes the full-screen video with it.
+      if (watched == this && fullScreen_) setVideoFullScreen(false);
+      break;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool MediaStrip::ownsKey(const QObject* target, const QKeyEvent* k) const {
+  if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  switch (k->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_M:
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      return target != volume_;
+    case Qt::Key_F:
+      return layout_ == Layout::VideoAbove;
+    case Qt::Key_Escape:
+      return fullScreen_;
+    default:
+      return false;
+  }
+}
+
+void MediaStrip::playerKey(const QKeyEvent* k) {
+  // Held keys repeat only where going on makes sense: seeking and volume.
+  const bool repeat = k->isAutoRepeat();
+  switch (k->key()) {
+    case Qt::Key_Space:
+      if (!repeat) playPause_->click();
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      if (player_) {
+        const qint64 step = k->key() == Qt::Key_Left ? -5000 : 5000;
+        const qint64 end = std::max<qint64>(player_->duration(), 0);
+        seekTo(std::clamp<qint64>(player_->position() + step, 0, end));
+      }
+      break;
+    case Qt::Key_Up:
+      volume_->setValue(volume_->value() + 5);
+      break;
+    case Qt::Key_Down:
+      volume_->setValue(volume_->value() - 5);
+      break;
+    case Qt::Key_M:
+      if (!repeat) setMuted(!muted_);
+      break;
+    case Qt::Key_F:
+      if (!repeat) setVideoFullScreen(!fullScreen_);
+      break;
+    case Qt::Key_Escape:
+      setVideoFullScreen(false);
+      break;
+    default:
+      break;
+  }
+}
+
+bool MediaStrip::inVideo(const QObject* o) const {
+  if (layout_ != Layout::VideoAbove || !o || !o->isWidgetType()) return false;
+  const auto* w = static_cast<const QWidget*>(o);
+  for (const QWidget* area : {video_, holder_})
+    if (area && (w == area || area->isAncestorOf(w))) return true;
+  return false;
+}
+
+void MediaStrip::setMuted(bool muted) {
+  muted_ = muted;
+  if (audio_) audio_->setMuted(muted);
+  const int side = layout_ == Layout::ControlsOnly ? 14 : 18;
+  speaker_->setPixmap(media::glyph(muted ? media::Glyph::Muted : media::Glyph::Speaker, side).pixmap(side));
+  speaker_->setToolTip(muted ? tr("Muted") : tr("Volume"));
+}
+
+void MediaStrip::setPlaybackRate(double rate) {
+  if (!(rate > 0)) return;
+  rate_ = rate;
+  if (player_) player_->setPlaybackRate(rate);
+}
+
+void MediaStrip::showSpeedMenu(const QPoint& globalPos) {
+  static constexpr double kRates[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
+  if (!speedMenu_) {
+    speedMenu_ = new QMenu(this);
+    speedMenu_->setObjectName(QStringLiteral("speedMenu"));
+    speedMenu_->addSection(tr("Speed"));
+    speeds_ = new QActionGroup(speedMenu_);
+    for (const double r : kRates) {
+      QAction* a = speedMenu_->addAction(QString::number(r) + QChar(0x00D7));
+      a->setCheckable(true);
+      a->setData(r);
+      speeds_->addAction(a);
+      connect(a, &QAction::triggered, this, [this, r] { setPlaybackRate(r); });
+    }
+  }
+  // Checked afresh: the rate may have been set from outside the menu.
+  for (QAction* a : speeds_->actions()) a->setChecked(qFuzzyCompare(a->data().toDouble(), rate_));
+  speedMenu_->popup(globalPos);
+}
+
+void MediaStrip::setVideoFullScreen(bool on) {
+  if (on == fullScreen_ || (on && !surface_)) return;
+  if (on) {
+    // Black keeps the surface's place, so the strip's layout does not move
+    // while the picture is away and takes it back at the same size.
+    holder_ = new QWidget(this);
+    QPalette black = holder_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    holder_->setPalette(black);
+    holder_->setAutoFillBackground(true);
+    holder_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    holder_->installEventFilter(this);
+    delete layout()->replaceWidget(surface_, holder_);
+    holder_->show();
+    fullScreen_ = true;
+    // A window of its own that still belongs to the strip, so the strip's
+    // key filter and its end still hold for it.
+    surface_->setWindowFlags(Qt::Window);
+    surface_->setWindowTitle(name_);
+    surface_->showFullScreen();
+    surface_->activateWindow();
+    surface_->setFocus();
+    return;
+  }
+  fullScreen_ = false;
+  surface_->setWindowFlags(Qt::Widget);  // back inside the strip, hidden
+  delete layout()->replaceWidget(holder_, surface_);
+  surface_->show();
+  // Not at once: the holder may be the one whose event brought us here.
+  holder_->hide();
+  holder_->deleteLater();
+  holder_ = nullptr;
+  layout()->activate();
+  if (isVisible()) {
+    window()->activateWindow();
+    surface_->setFocus();
+  }
 }
 
 // Qt's GStreamer player holds the caller up when it leaves an item: asked for
@@ -169,6 +358,7 @@ void MediaStrip::newPlayer() {
   player_->setObjectName(QStringLiteral("player"));
   audio_ = new QAudioOutput(player_);
   audio_->setVolume(volume_->value() / 100.0);
+  audio_->setMuted(muted_);
   player_->setAudioOutput(audio_);
   player_->setLoops(QMediaPlayer::Once);
   if (layout_ == Layout::VideoAbove) {
@@ -217,6 +407,8 @@ void MediaStrip::newPlayer() {
 
 void MediaStrip::dropPlayer() {
   if (!player_) return;
+  // The next item shows in the strip; its surface is another window.
+  setVideoFullScreen(false);
   const Retired r{player_, surface_};
   player_ = nullptr;
   audio_ = nullptr;
@@ -263,6 +455,7 @@ void MediaStrip::load() {
   stopped_ = false;
   seek_->setRange(0, 0);
   player_->setSource(QUrl::fromLocalFile(QFileInfo(url_).absoluteFilePath()));
+  player_->setPlaybackRate(rate_);
   player_->play();
   showTime(0);
   refresh();
@@ -350,6 +543,11 @@ void MediaStrip::seekTo(qint64 ms) {
   player_->setPosition(ms);
   showTime(ms);
   emit positionChanged(old / 1000.0, ms / 1000.0);
+  if (stopped_) {
+    // Moved on from the start: play goes on from here, not from the start.
+    stopped_ = false;
+    refresh();
+  }
 }
 
 void MediaStrip::showTime(qint64 ms) {

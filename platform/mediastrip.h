@@ -17,14 +17,26 @@
 // text changes, positionChanged when the position jumps (a seek, or stop
 // going back to the start) rather than on every tick of steady playback, and
 // keyDown for every key pressed while the strip or one of its controls has
-// the focus; the key still goes on to that control.
+// the focus; the key still goes on to that control, unless it is one of the
+// player's own keys below, which the strip answers instead.
+//
+// Keys, unmodified, while the strip or a control in it has the focus: Space
+// plays or pauses; Left and Right seek 5 seconds (on the volume bar they move
+// the volume, as its own keys); Up and Down change the volume by 5; M mutes
+// and unmutes. With a video area, F or a double-click on the video toggles
+// its full screen and Esc leaves it; a context menu on the video sets the
+// playback speed, which holds for later items until changed. None of these
+// makes a player before the first item.
 #include <QString>
 #include <QWidget>
 #include <vector>
 
 class QAudioOutput;
+class QActionGroup;
+class QKeyEvent;
 class QLabel;
 class QMediaPlayer;
+class QMenu;
 class QSlider;
 class QToolButton;
 class QVideoWidget;
@@ -68,6 +80,15 @@ class MediaStrip : public QWidget {
   // button the host lays over the strip there.
   void setTrailingSpace(int pixels);
 
+  bool isMuted() const { return muted_; }
+  void setMuted(bool muted);
+  double playbackRate() const { return rate_; }
+  void setPlaybackRate(double rate);
+  // The video surface alone fills the screen; off puts it back where it was.
+  // Needs a video surface: without an item there is nothing to show.
+  bool isVideoFullScreen() const { return fullScreen_; }
+  void setVideoFullScreen(bool on);
+
  signals:
   void playStateChanged(int newState);
   void statusChanged();
@@ -85,6 +106,10 @@ class MediaStrip : public QWidget {
   void seekTo(qint64 ms);
   void showTime(qint64 ms);
   void watchKeys();
+  bool ownsKey(const QObject* target, const QKeyEvent* k) const;
+  void playerKey(const QKeyEvent* k);
+  bool inVideo(const QObject* o) const;
+  void showSpeedMenu(const QPoint& globalPos);
 
   Layout layout_;
   QString url_;
@@ -100,12 +125,19 @@ class MediaStrip : public QWidget {
   QSlider* volume_;
   media::StatusLine* statusLine_;
   QLabel* time_;
+  QLabel* speaker_;
+  QMenu* speedMenu_ = nullptr;  // made at its first use
+  QActionGroup* speeds_ = nullptr;
+  QWidget* holder_ = nullptr;  // black in the strip while the video is full screen
   QWidget* trailing_;
   int state_ = Undefined;
   QString status_;
   bool failed_ = false;
   bool hadItem_ = false;
   bool stopped_ = false;  // by the stop button: paused at the start
+  bool muted_ = false;
+  bool fullScreen_ = false;
+  double rate_ = 1.0;
   // Players of earlier items, waiting to be deleted.
   struct Retired {
     QMediaPlayer* player;
