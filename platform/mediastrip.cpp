@@ -283,7 +283,8 @@ void MediaStrip::setMuted(bool muted) {
 void MediaStrip::setPlaybackRate(double rate) {
   if (!(rate > 0)) return;
   rate_ = rate;
-  if (player_) player_->setPlaybackRate(rate);
+  // While the item opens, the rate is given once it is open (see newPlayer).
+  if (player_ && player_->mediaStatus() != QMediaPlayer::LoadingMedia) player_->setPlaybackRate(rate);
 }
 
 void MediaStrip::showSpeedMenu(const QPoint& globalPos) {
@@ -385,6 +386,10 @@ void MediaStrip::newPlayer() {
   connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaStrip::refresh);
   connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
     if (s == QMediaPlayer::InvalidMedia) failed_ = true;
+    // The pipeline forgets a rate given before it has the item open.
+    if ((s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia) &&
+        player_->playbackRate() != rate_)
+      player_->setPlaybackRate(rate_);
     refresh();
   });
   connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
@@ -455,7 +460,6 @@ void MediaStrip::load() {
   stopped_ = false;
   seek_->setRange(0, 0);
   player_->setSource(QUrl::fromLocalFile(QFileInfo(url_).absoluteFilePath()));
-  player_->setPlaybackRate(rate_);
   player_->play();
   showTime(0);
   refresh();

@@ -214,7 +214,9 @@ TEST(MediaKeys, BeforeAnyItemMakeNoPlayer) {
     ASSERT_NE(player(strip), nullptr);
     EXPECT_TRUE(player(strip)->audioOutput()->isMuted());
     EXPECT_FLOAT_EQ(player(strip)->audioOutput()->volume(), video ? 0.7f : 0.65f);
-    EXPECT_DOUBLE_EQ(player(strip)->playbackRate(), video ? 2.0 : 1.0);
+    const double rate = video ? 2.0 : 1.0;
+    EXPECT_TRUE(eventually([&] { return player(strip)->playbackRate() == rate; }))
+        << player(strip)->playbackRate();
   }
 }
 
@@ -340,7 +342,8 @@ TEST(MediaKeys, SpeedMenu) {
   QMediaPlayer* before = player(strip);
   strip.setURL(clip(QStringLiteral("short.mp4"), 1));
   ASSERT_NE(player(strip), before);
-  EXPECT_DOUBLE_EQ(player(strip)->playbackRate(), 1.5);
+  EXPECT_TRUE(eventually([&] { return player(strip)->playbackRate() == 1.5; }))
+      << player(strip)->playbackRate();
   ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::MediaEnded); })) << now(strip);
   EXPECT_DOUBLE_EQ(player(strip)->playbackRate(), 1.5);
   EXPECT_EQ(checked(openMenu()), QStringList{QStringLiteral("1.5×")});
