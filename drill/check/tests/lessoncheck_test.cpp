@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "clslessoncoach.h"
 #include "lessoncheck.h"
+#include "scratchfiles.h"
 
 namespace keyloft {
 namespace {
@@ -20,18 +16,11 @@ namespace fs = std::filesystem;
 class LessonFolder : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/keyloft-check-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    tt_ = root_ / "tt";
+    ASSERT_FALSE(root_.empty());
     fs::create_directory(tt_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  void write(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
+  static void write(const fs::path& file, const std::string& bytes) { suitetest::writeFile(file, bytes); }
   void write(const char* name, const std::string& bytes) { write(tt_ / name, bytes); }
 
   static std::string repeat(const std::string& line, int n) {
@@ -52,14 +41,11 @@ class LessonFolder : public testing::Test {
 
   // The report with the folder shown as "tt", so the expected text is fixed.
   std::string report() {
-    std::string text = contentcheck::formatReport(checkLessonFolder(tt_));
-    const std::string prefix = tt_.string();
-    for (std::size_t at; (at = text.find(prefix)) != std::string::npos;)
-      text.replace(at, prefix.size(), "tt");
-    return text;
+    return suitetest::replaceAll(contentcheck::formatReport(checkLessonFolder(tt_)), tt_.string(), "tt");
   }
 
-  fs::path root_, tt_;
+  suitetest::ScratchFolder scratch_{"keyloft-check"};
+  const fs::path root_ = scratch_.path(), tt_ = root_ / "tt";
 };
 
 TEST_F(LessonFolder, SoundFolderHasNothingToReport) {
@@ -187,19 +173,9 @@ TEST_F(LessonFolder, UnreadableFilesAndAMissingFolder) {
 // The tool itself: its exit status, and the folder it checks when given none.
 class Tool : public LessonFolder {
  protected:
-  struct Run {
-    int status;
-    std::string out;
-  };
+  using Run = suitetest::CommandRun;
   static Run run(const fs::path& exe, const std::string& args) {
-    const std::string cmd = "'" + exe.string() + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    Run r{-1, {}};
-    char buf[4096];
-    for (std::size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int raw = p ? pclose(p) : -1;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return suitetest::runCommand("'" + exe.string() + "' " + args + " 2>&1");
   }
   fs::path copyTool(const fs::path& dir) {
     fs::create_directories(dir);

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "contentcheck.h"
+#include "scratchfiles.h"
 
 namespace chapterview {
 namespace {
@@ -19,18 +16,11 @@ namespace fs = std::filesystem;
 class ContentFolder : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/chapterview-check-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    cv_ = root_ / "cv";
+    ASSERT_FALSE(root_.empty());
     fs::create_directory(cv_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  static void write(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
+  static void write(const fs::path& file, const std::string& bytes) { suitetest::writeFile(file, bytes); }
 
   // Half a second of a 440 Hz tone: a file every media backend plays.
   static std::string wav() {
@@ -59,14 +49,12 @@ class ContentFolder : public testing::Test {
   }
 
   std::string report() {
-    std::string text = contentcheck::formatReport(checkContentFolder(cv_.native()));
-    const std::string prefix = cv_.native();
-    for (std::size_t at; (at = text.find(prefix)) != std::string::npos;)
-      text.replace(at, prefix.size(), "cv");
-    return text;
+    return suitetest::replaceAll(contentcheck::formatReport(checkContentFolder(cv_.native())), cv_.native(),
+                                 "cv");
   }
 
-  fs::path root_, cv_;
+  suitetest::ScratchFolder scratch_{"chapterview-check"};
+  const fs::path root_ = scratch_.path(), cv_ = root_ / "cv";
 };
 
 TEST_F(ContentFolder, SoundFolderHasNothingToReport) {
@@ -160,19 +148,9 @@ TEST_F(ContentFolder, ProbeSeesEveryListedFileAndItsVerdictIsAnError) {
 
 class Tool : public ContentFolder {
  protected:
-  struct Run {
-    int status;
-    std::string out;
-  };
+  using Run = suitetest::CommandRun;
   static Run run(const fs::path& exe, const std::string& args, const std::string& env = {}) {
-    const std::string cmd = env + "'" + exe.string() + "' " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    Run r{-1, {}};
-    char buf[4096];
-    for (std::size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int raw = p ? pclose(p) : -1;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return suitetest::runCommand(env + "'" + exe.string() + "' " + args + " 2>/dev/null");
   }
   std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 };
