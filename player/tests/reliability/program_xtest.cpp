@@ -5,55 +5,25 @@
 // Runs under Xvfb, where the windows can be seen by name.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
+
+#include "programfolder.h"
+#include "scratchfiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void write(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-bool windowNamed(const QString& name) {
-  QProcess xdotool;
-  xdotool.start(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                 QLatin1Char('^') + QRegularExpression::escape(name) + QLatin1Char('$')});
-  xdotool.waitForFinished(10000);
-  return !xdotool.readAllStandardOutput().trimmed().isEmpty();
-}
-
 TEST(ChapterviewProgram, ReadsItsContentBesideItselfInAFolderNamedWithoutValidText) {
-  QTemporaryDir dir, runtime;
-  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const fs::path base = QFile::encodeName(dir.path()).toStdString();
-  const fs::path program = base / "\xC9l\xE8ve";  // "Élève" in Latin-1 bytes
-  write(program / "readMe1st.txt", "Welcome.\r\n");
-  write(program / "Chapter" / "Desc_x.txt", "x");
-  fs::copy_file(CHAPTERVIEW_PROGRAM, program / "Chapterview");
-  fs::create_directories(base / "work");
+  const suitetest::ProgramFolder folder;
+  suitetest::writeFile(folder.program() / "readMe1st.txt", "Welcome.\r\n");
+  suitetest::writeFile(folder.program() / "Chapter" / "Desc_x.txt", "x");
+  fs::copy_file(CHAPTERVIEW_PROGRAM, folder.program() / "Chapterview");
 
   QProcess chapterview;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("BASE"), dir.path());
-  chapterview.setProcessEnvironment(env);
-  chapterview.setWorkingDirectory(dir.path() + QStringLiteral("/work"));
-  // QProcess takes a program name as text, which cannot hold the folder's
-  // bytes; the shell's printf can.
-  chapterview.start(
-      QStringLiteral("/bin/sh"),
-      {QStringLiteral("-c"), QStringLiteral("exec \"$BASE/$(printf '\\311l\\350ve')/Chapterview\"")});
+  folder.start(chapterview, QStringLiteral("Chapterview"));
   ASSERT_TRUE(chapterview.waitForStarted());
 
   // The failure box comes before the window is shown; the window alone means a clean start.
@@ -62,9 +32,9 @@ TEST(ChapterviewProgram, ReadsItsContentBesideItselfInAFolderNamedWithoutValidTe
   QString seen;
   const bool decided = QTest::qWaitFor(
       [&] {
-        if (windowNamed(failure))
+        if (suitetest::windowNamed(failure))
           seen = failure;
-        else if (windowNamed(window))
+        else if (suitetest::windowNamed(window))
           seen = window;
         return !seen.isEmpty() || chapterview.state() == QProcess::NotRunning;
       },
