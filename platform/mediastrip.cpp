@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -326,6 +327,8 @@ void MediaStrip::setVideoFullScreen(bool on) {
     // key filter and its end still hold for it.
     surface_->setWindowFlags(Qt::Window);
     surface_->setWindowTitle(name_);
+    // The whole screen the strip is on, also where no window manager sizes it.
+    surface_->setGeometry(screen()->geometry());
     surface_->showFullScreen();
     surface_->activateWindow();
     surface_->setFocus();
