@@ -127,8 +127,13 @@ std::string lessonReport(const LessonFigures& f) {
   if (missed.empty()) return r + "No characters missed.";
   r += "Characters missed most:";
   for (const Missed& m : missed) {
-    r += "\n" + reportCharacterName(m.expected) + ": typed " + reportCharacterName(m.topTyped) + " " +
-         times(m.topCount);
+    // Appended piece by piece: "literal" + temporary trips a false -Wrestrict in GCC 12 at -O3.
+    r += '\n';
+    r += reportCharacterName(m.expected);
+    r += ": typed ";
+    r += reportCharacterName(m.topTyped);
+    r += ' ';
+    r += times(m.topCount);
     if (m.total != m.topCount) r += " (missed " + times(m.total) + ")";
   }
   return r;
