@@ -17,33 +17,17 @@
 
 #include "frmplayer.h"
 #include "mediastrip.h"
+#include "playerwindowtest.h"
 #include "qtprinters.h"
-#include "windowfixture.h"
 
 namespace {
 
-class PlayerWindow : public ::testing::Test {
+class PlayerWindow : public PlayerWindowTest {
  protected:
-  void SetUp() override { content.standard(); }
-
-  void startOn(const QString& folder) {
-    w = std::make_unique<frmPlayer>(folder);
-    w->start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  }
-
-  int outerHeight() const { return w->frameGeometry().height(); }
-
-  // Through the drop-down's own list, as a mouse user picks.
   void pickChapter(const QString& name) {
     int row = w->cboChapter->findText(name);
     ASSERT_GE(row, 0) << name.toStdString();
-    w->cboChapter->showPopup();
-    QAbstractItemView* view = w->cboChapter->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    QRect r = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    ASSERT_FALSE(view->isVisible());
+    pickChapterRow(*w, row);
   }
 
   void clickMedia(const QString& name) {
@@ -69,11 +53,6 @@ class PlayerWindow : public ::testing::Test {
   float expectedTop() const {
     return (static_cast<float>(w->screen()->geometry().height()) * 15.0f - 9825.0f) / 2.0f;
   }
-
-  ContentFolder content;
-  BoxCatcher boxes;
-  UrlCatcher urls;
-  std::unique_ptr<frmPlayer> w;
 };
 
 }  // namespace

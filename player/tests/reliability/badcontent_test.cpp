@@ -19,42 +19,25 @@
 
 #include "frmplayer.h"
 #include "mediastrip.h"
-#include "windowfixture.h"
+#include "playerwindowtest.h"
 
 namespace {
 
 const QString kBoxTitle = QStringLiteral("TellmarTrainer V2.x");
 constexpr int kCollapsed = 5070 / 15, kExpanded = 9825 / 15;
 
-class ChapterviewBadContent : public ::testing::Test {
+class ChapterviewBadContent : public PlayerWindowTest {
  protected:
-  void SetUp() override { content.standard(); }
-
-  void startOn(const QString& folder) {
-    w = std::make_unique<frmPlayer>(folder);
-    w->start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  }
-
-  int outerHeight() const { return w->frameGeometry().height(); }
-
   int chapterRow(const QByteArray& native) const {
     for (int i = 0; i < w->cboChapter->count(); ++i)
       if (w->cboChapter->itemData(i).toByteArray() == native) return i;
     return -1;
   }
 
-  // Through the drop-down's own list, as a mouse user picks.
   void pickChapter(const QByteArray& native) {
     const int row = chapterRow(native);
     ASSERT_GE(row, 0) << native.toStdString();
-    w->cboChapter->showPopup();
-    QAbstractItemView* view = w->cboChapter->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    view->scrollTo(view->model()->index(row, 0));
-    const QRect r = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    ASSERT_FALSE(view->isVisible());
+    pickChapterRow(*w, row);
   }
 
   QList<QByteArray> media() const {
@@ -103,11 +86,6 @@ class ChapterviewBadContent : public ::testing::Test {
            std::to_string(player->playbackState()) + ", error " + std::to_string(player->error()) +
            ", strip says \"" + w->wmp->statusText().toStdString() + "\"";
   }
-
-  ContentFolder content;
-  BoxCatcher boxes;
-  UrlCatcher urls;
-  std::unique_ptr<frmPlayer> w;
 };
 
 // Start-up on a program folder that cannot be read, and on read-me files that
