@@ -8,29 +8,25 @@
 #include <QTest>
 
 #include "frmplayer.h"
-#include "windowfixture.h"
+#include "playerwindowtest.h"
 
-TEST(Centring, ExpandedWindowOnALowScreenGoesAboveItsTop) {
+using Centring = PlayerWindowTest;
+
+TEST_F(Centring, ExpandedWindowOnALowScreenGoesAboveItsTop) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().height(), 600) << "run with the 600-pixel screen";
-  ContentFolder content;
-  content.standard();
-  BoxCatcher boxes;
-  frmPlayer w(content.path());
-  w.start();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  ASSERT_GT(w.frameGeometry().height(), w.height()) << "this screen draws frames";
-  EXPECT_EQ(w.frameGeometry().height(), 338);
+  startOn(content.path());
+  ASSERT_GT(w->frameGeometry().height(), w->height()) << "this screen draws frames";
+  EXPECT_EQ(w->frameGeometry().height(), 338);
 
-  w.move(100, 40);
-  w.cboChapter->setFocus();
-  while (w.cboChapter->currentText() != QStringLiteral("Alpha")) QTest::keyClick(w.cboChapter, Qt::Key_Down);
-  ASSERT_EQ(w.lstMedia->count(), 3);
-  QTest::mouseClick(w.lstMedia->viewport(), Qt::LeftButton, {},
-                    w.lstMedia->visualItemRect(w.lstMedia->item(1)).center());
+  w->move(100, 40);
+  chooseChapterByKeys(*w, QStringLiteral("Alpha"));
+  ASSERT_EQ(w->lstMedia->count(), 3);
+  QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {},
+                    w->lstMedia->visualItemRect(w->lstMedia->item(1)).center());
 
-  ASSERT_TRUE(w.lastTop());
-  EXPECT_EQ(*w.lastTop(), -412.5f);  // (9000 - 9825) / 2, not clamped, half unit kept
-  EXPECT_EQ(w.frameGeometry().height(), 655);
-  EXPECT_EQ(w.frameGeometry().top(), -28);  // -27.5 pixels, rounded away from zero
-  EXPECT_EQ(w.frameGeometry().left(), 100);
+  ASSERT_TRUE(w->lastTop());
+  EXPECT_EQ(*w->lastTop(), -412.5f);  // (9000 - 9825) / 2, not clamped, half unit kept
+  EXPECT_EQ(w->frameGeometry().height(), 655);
+  EXPECT_EQ(w->frameGeometry().top(), -28);  // -27.5 pixels, rounded away from zero
+  EXPECT_EQ(w->frameGeometry().left(), 100);
 }

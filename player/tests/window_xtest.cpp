@@ -9,17 +9,14 @@
 #include <QTest>
 
 #include "frmplayer.h"
-#include "windowfixture.h"
+#include "playerwindowtest.h"
 #include "xgeometry.h"
 
-TEST(OuterHeights, AsTheServerReportsThem) {
-  ContentFolder content;
-  content.standard();
-  BoxCatcher boxes;
-  frmPlayer w(content.path());
-  w.start();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  const unsigned long id = w.winId();
+using OuterHeights = PlayerWindowTest;
+
+TEST_F(OuterHeights, AsTheServerReportsThem) {
+  startOn(content.path());
+  const unsigned long id = w->winId();
   auto serverHas = [&](int height, int top) {
     return QTest::qWaitFor(
         [&] {
@@ -31,19 +28,18 @@ TEST(OuterHeights, AsTheServerReportsThem) {
   EXPECT_TRUE(serverHas(338, INT_MIN)) << "collapsed: " << serverGeometry(id).height;
   EXPECT_EQ(serverGeometry(id).width, 545);
 
-  w.move(50, 60);
-  w.cboChapter->setFocus();
-  while (w.cboChapter->currentText() != QStringLiteral("Alpha")) QTest::keyClick(w.cboChapter, Qt::Key_Down);
-  QTest::mouseClick(w.lstMedia->viewport(), Qt::LeftButton, {},
-                    w.lstMedia->visualItemRect(w.lstMedia->item(0)).center());
-  const int screenHeight = w.screen()->geometry().height();
+  w->move(50, 60);
+  chooseChapterByKeys(*w, QStringLiteral("Alpha"));
+  QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {},
+                    w->lstMedia->visualItemRect(w->lstMedia->item(0)).center());
+  const int screenHeight = w->screen()->geometry().height();
   const float top = (static_cast<float>(screenHeight) * 15 - 9825) / 2;
-  ASSERT_TRUE(w.lastTop());
-  EXPECT_EQ(*w.lastTop(), top);
+  ASSERT_TRUE(w->lastTop());
+  EXPECT_EQ(*w->lastTop(), top);
   EXPECT_TRUE(serverHas(655, static_cast<int>(std::lround(top / 15))))
       << "expanded: " << serverGeometry(id).height << " at " << serverGeometry(id).y;
   EXPECT_EQ(serverGeometry(id).x, 50);
 
-  QTest::keyClick(w.cboChapter, w.cboChapter->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+  QTest::keyClick(w->cboChapter, w->cboChapter->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
   EXPECT_TRUE(serverHas(338, static_cast<int>(std::lround(top / 15)))) << "collapsed again, top kept";
 }
