@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QStaticText>
 #include <QWidget>
+
+class QPainter;
 #include <map>
 #include <optional>
 #include <tuple>
@@ -55,16 +57,36 @@ class BoardWidget : public QWidget {
   };
   static Look lookOf(const Cell& c);
 
+  // A cell's caption as last laid out, kept with the cell so a paint needs
+  // no conversion or lookup while the caption and font stay as they are.
+  struct Shown {
+    std::string caption;
+    Font font;
+    Face* face = nullptr;  // null: nothing to draw
+    QStaticText text;
+    bool known = false;
+    QRect rect;  // as indexed, in this widget's coordinates
+  };
+
   void cellChanged(int i);
   void flush();
   Face& face(const Font& f);
   const QStaticText& text(Face& face, const QString& caption);
+  const Shown& shown(int i);
+  void paintCell(QPainter& p, int i);
+  void index();
 
   Board& board_;
   QRect area_;  // in the parent's coordinates
   std::map<std::tuple<std::string, double, bool>, Face> faces_;
   std::vector<std::optional<Look>> painted_;  // per cell; nothing while unknown
   std::vector<int> pending_;                  // changed since the last flush
+  std::vector<Shown> shown_;                  // per cell
+  // Cells by their rectangle (in this widget's coordinates), while no two
+  // overlap: a dirty rectangle that is one cell's then names that cell alone.
+  QHash<QRect, int> byRect_;
+  bool overlap_ = false;
+  bool indexed_ = false;
   bool flushQueued_ = false;
 };
 
