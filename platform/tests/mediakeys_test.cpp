@@ -19,40 +19,15 @@
 #include <QVideoWidget>
 #include <memory>
 
+#include "mediaclips.h"
 #include "mediastrip.h"
 #include "qtprinters.h"
 
 namespace {
 
-template <typename F>
-bool eventually(F done) {
-  return QTest::qWaitFor(done, 30000);
-}
-
-std::string now(const MediaStrip& strip) {
-  return "state " + std::to_string(strip.playState()) + ", status \"" + strip.statusText().toStdString() +
-         "\", at " + std::to_string(strip.position()) + " s";
-}
-
-// A test picture with a tone, made once per name with ffmpeg.
-QString clip(const QString& name, int seconds) {
-  static const auto dir = std::make_unique<QTemporaryDir>();
-  const QString path = dir->path() + QLatin1Char('/') + name;
-  if (QFile::exists(path)) return path;
-  const QString len = QString::number(seconds);
-  QProcess ffmpeg;
-  ffmpeg.start(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                QStringLiteral("lavfi"), QStringLiteral("-i"),
-                QStringLiteral("testsrc=size=160x120:rate=25:duration=") + len, QStringLiteral("-f"),
-                QStringLiteral("lavfi"), QStringLiteral("-i"),
-                QStringLiteral("sine=frequency=440:sample_rate=44100:duration=") + len,
-                QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
-                QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"), path});
-  EXPECT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
-      << ffmpeg.readAllStandardError().toStdString();
-  return path;
-}
+using mediatest::clip;
+using mediatest::eventually;
+using mediatest::now;
 
 QWidget* control(const MediaStrip& strip, const std::string& name) {
   if (name.empty()) return const_cast<MediaStrip*>(&strip);
