@@ -37,6 +37,8 @@ std::optional<QString> openFile(QWidget* parent, const QString& title) {
   return path;
 }
 
-void setResponder(Responder r) { responder() = std::move(r); }
+void setResponder(Responder r) {
+  responder() = std::move(r);
+}
 
 }  // namespace dialogs

@@ -11,6 +11,8 @@ QString toQString(std::string_view bytes) {
   return out;
 }
 
-int fromQChar(QChar ch) { return fromUnicode(ch.unicode()); }
+int fromQChar(QChar ch) {
+  return fromUnicode(ch.unicode());
+}
 
 }  // namespace codepage

@@ -15,8 +15,8 @@ TEST(Codepage, HighRangeAndForeignCharacters) {
     unsigned char byte;
     char32_t ch;
   };
-  for (Row r : {Row{0x80, U'€'}, Row{0x85, U'…'}, Row{0x93, U'“'}, Row{0x9F, U'Ÿ'},
-                Row{0xE9, U'é'}, Row{0x41, U'A'}}) {
+  for (Row r : {Row{0x80, U'€'}, Row{0x85, U'…'}, Row{0x93, U'“'}, Row{0x9F, U'Ÿ'}, Row{0xE9, U'é'},
+                Row{0x41, U'A'}}) {
     EXPECT_EQ(codepage::toUnicode(r.byte), r.ch);
     EXPECT_EQ(codepage::fromUnicode(r.ch), r.byte);
   }
