@@ -26,6 +26,7 @@
 #include "frmkeyloft.h"
 #include "keyloftwindow.h"
 #include "lessonfixture.h"
+#include "paintcounter.h"
 
 namespace {
 
@@ -134,15 +135,7 @@ class BoardPaints : public QObject {
   QWidget* client_;
 };
 
-// Counts every widget paint in the program.
-class PaintCounter : public QObject {
- public:
-  long paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
+using bench::PaintCounter;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "chapterfixture.h"
 #include "compare.h"
 #include "frmplayer.h"
+#include "paintcounter.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ std::size_t bareRead(const std::string& folder) {
   return names.size();
 }
 
-// Counts the list's paints, to be sure each timed choice reached the screen.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
+using bench::PaintCounter;
 
 }  // namespace
 
@@ -61,7 +54,7 @@ int main(int argc, char** argv) {
   auto choose = [&](int index) {
     window.cboChapter->setCurrentIndex(index);
     emit window.cboChapter->activated(index);
-    const int before = counter.paints;
+    const long before = counter.paints;
     // The repaint is posted; deliver it, as the event loop would next.
     for (int i = 0; i < 10 && counter.paints == before; ++i) QApplication::processEvents();
   };
@@ -87,7 +80,7 @@ int main(int argc, char** argv) {
     l->viewport()->installEventFilter(&counter);
   }
   auto painted = [&] {
-    const int before = counter.paints;
+    const long before = counter.paints;
     for (int i = 0; i < 10 && counter.paints == before; ++i) QApplication::processEvents();
   };
   auto fillPlain = [&] {
