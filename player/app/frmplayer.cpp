@@ -24,6 +24,7 @@
 #include "dialogs.h"
 #include "mediastrip.h"
 #include "playergeometry.h"
+#include "programfolder.h"
 #include "textqt.h"
 
 using namespace chapterview;
@@ -128,14 +129,7 @@ frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
     : frmPlayer(QFile::encodeName(programFolder), parent) {}
 
 QByteArray frmPlayer::programFolder() {
-#ifdef __linux__
-  // Qt spells the program's path as text, which loses a folder name that is
-  // not valid text; the link to the running program keeps its bytes.
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && exe.has_parent_path()) return QByteArray::fromStdString(exe.parent_path().native());
-#endif
-  return QFile::encodeName(QCoreApplication::applicationDirPath());
+  return QByteArray::fromStdString(programfolder::path().native());
 }
 
 frmPlayer::frmPlayer(const QByteArray& programFolder, QWidget* parent)
