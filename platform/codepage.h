@@ -4,6 +4,7 @@
 // 0x80-0x9F carry the typographic characters; every other byte equals the
 // Latin-1 code point of the same number. No Qt here, so the headless
 // libraries and the fuzz targets can use it.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,12 @@ int fromUnicode(char32_t ch);
 
 // Whole texts: bytes to UTF-8, for display and messages.
 std::string toUtf8(std::string_view bytes);
+
+// File names are native bytes, normally UTF-8. The length of the UTF-8
+// sequence at s[i], or 0 when none starts there.
+std::size_t utf8SequenceAt(std::string_view s, std::size_t i);
+
+// The text with each byte that is not UTF-8 shown as U+FFFD, as Qt shows it.
+std::string utf8OrReplaced(std::string_view s);
 
 }  // namespace codepage

@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "codepage.h"
+
 namespace contentcheck {
 
-// The length of the UTF-8 sequence at s[i], or 0 when none starts there.
-std::size_t utf8SequenceAt(std::string_view s, std::size_t i);
+using codepage::utf8OrReplaced;
+using codepage::utf8SequenceAt;
 
 bool isUtf8(std::string_view s);
-
-// The text with each byte that is not UTF-8 shown as U+FFFD, as Qt shows it.
-std::string utf8OrReplaced(std::string_view s);
 
 // True when the text holds at least one character of more than one byte and
 // every byte above 0x7F is part of such a character: text saved as UTF-8,

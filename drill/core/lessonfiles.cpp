@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "codepage.h"
+
 namespace keyloft {
 
 namespace {
@@ -17,32 +19,6 @@ struct FileCloser {
 std::string reasonFromErrno(int error) {
   if (error == ENOENT) return "it does not exist";
   return std::string("it cannot be read (") + std::strerror(error) + ")";
-}
-
-// Takes valid UTF-8 sequences as they are and replaces every other byte.
-std::string utf8OrReplaced(std::string_view s) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    bool ok = len > 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (ok && len > 1) {
-      // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-      const auto b1 = static_cast<unsigned char>(s[i + 1]);
-      ok = !(b == 0xC0 || b == 0xC1 || (b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 >= 0xA0) ||
-             (b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 >= 0x90) || b > 0xF4);
-    }
-    if (ok) {
-      out.append(s.substr(i, len));
-      i += len;
-    } else {
-      out.append("\xEF\xBF\xBD");
-      ++i;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -95,7 +71,7 @@ Refusal fileRefusal(std::string_view whatFile, const std::filesystem::path& file
   std::string text = "Cannot open the ";
   text.append(whatFile);
   text.append(" file ");
-  text.append(utf8OrReplaced(file.string()));
+  text.append(codepage::utf8OrReplaced(file.string()));
   text.append(": ");
   text.append(reason);
   text.append(".");
