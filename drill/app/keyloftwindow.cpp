@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -14,9 +15,12 @@
 
 #include "boardwidget.h"
 #include "controls.h"
+#include "inputorder.h"
 #include "keymap.h"
+#include "keyrepeat.h"
 #include "mediastrip.h"
 #include "textqt.h"
+#include "virtualkeys.h"
 
 namespace keyloft {
 
@@ -55,6 +59,7 @@ KeyloftWindow::KeyloftWindow()
                                Qt::WindowStaysOnTopHint),
       form_(std::make_unique<frmKeyloft>(platform_)) {
   setWindowIcon(QIcon(windowPicture()));
+  keyrepeat::makeDetectable();
   buildControls();
   buildMenus();
   platform_.attach(this, textBox2_, mp_);
@@ -218,8 +223,8 @@ void KeyloftWindow::syncTimer(QTimer& timer, const TimerModel& model) {
 }
 
 bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
-  const int vk = virtualKey(key->key(), key->modifiers());
-  const int mask = shiftMask(key->modifiers());
+  const int vk = vkeys::virtualKey(key->key(), key->modifiers());
+  const int mask = vkeys::shiftMask(key->modifiers());
   if (key->type() == QEvent::KeyPress) {
     handle([&](frmKeyloft& f) {
       f.keyDown(vk, mask);
@@ -242,6 +247,25 @@ bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
   return false;
 }
 
+void KeyloftWindow::inputBoxCommit(const QInputMethodEvent& event) {
+  const std::vector<int> codes = committedCodes(event.commitString());
+  if (codes.empty()) return;
+  // Keys read before the composition's last key are judged first.
+  inputorder::deliverQueued();
+  if (closing_) return;
+  // The keys that composed it never reached the box, so their key-down did
+  // not either: the last key the form saw may still block. On Windows the
+  // character's own key-down comes first and clears that; so it does here,
+  // as a key of no code of its own.
+  const int mask = vkeys::shiftMask(QGuiApplication::keyboardModifiers());
+  handle([&](frmKeyloft& f) {
+    f.keyDown(0, mask);
+    for (int code : codes) f.keyPress(code);
+  });
+  // The box takes the text in place of the last character, as for keys.
+  textBox2_->selectAll();
+}
+
 bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
   const bool fromInputBox = watched == textBox2_;
   if (fromInputBox || watched == cmdPause_) {
@@ -249,6 +273,9 @@ bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
         return inputBoxKey(static_cast<QKeyEvent*>(event), fromInputBox);
+      case QEvent::InputMethod:
+        if (fromInputBox) inputBoxCommit(*static_cast<QInputMethodEvent*>(event));
+        break;
       case QEvent::FocusOut: {
         // Opening a menu leaves the focus where it is, as the window system does.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
