@@ -43,12 +43,29 @@ class ClientArea : public QWidget {
   void paintEvent(QPaintEvent* event) override { QPainter(this).fillRect(event->rect(), back); }
 };
 
-void setBackColour(QWidget* w, Colour c) {
+// Each colour a control is given is set with the text colour that goes on
+// it, in every state, so no desktop palette (a dark theme) shows through:
+// light text on the pink stopwatch, say.
+void setColours(QWidget* w, const QColor& back, const QColor& text) {
   QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, toQColor(c));
-  pal.setColor(QPalette::Button, toQColor(c));
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
+      pal.setColor(group, role, back);
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      pal.setColor(group, role, text);
+  }
   w->setPalette(pal);
   w->setAutoFillBackground(true);
+}
+
+// A picture frame's default colours: the system's button face, as Windows
+// has it by default, with its light and dark edge colours.
+QPalette buttonFace() {
+  QPalette pal(QColor(240, 240, 240));
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      pal.setColor(group, role, Qt::black);
+  return pal;
 }
 
 }  // namespace
@@ -97,20 +114,30 @@ void KeyloftWindow::buildControls() {
   picProgress_ = new ProgressFrame(client_);
   picProgress_->setObjectName(QStringLiteral("picProgress"));
   picProgress_->setGeometry(168, 136, frmKeyloft::picProgressWidth, 17);
+  picProgress_->setPalette(buttonFace());
 
-  cmdPause_ = new QPushButton(client_);
+  cmdPause_ = new GraphicalButton(toQColor(colours::lightBlue), pausePicture(), client_);
   cmdPause_->setObjectName(QStringLiteral("cmdPause"));
   cmdPause_->setGeometry(12, 155, 65, 33);
-  setBackColour(cmdPause_, colours::lightBlue);
   cmdPause_->setFont(cellFont({"Arial", 8.25, true}));
-  cmdPause_->setIcon(QIcon(pausePicture()));
-  cmdPause_->setIconSize(QSize(24, 24));
   cmdPause_->setToolTip(QStringLiteral("Time Out The Stop Watch"));
   connect(cmdPause_, &QPushButton::clicked, this,
           [this] { handle([](frmKeyloft& f) { f.cmdPauseClick(); }); });
 
   textBox2_ = new QLineEdit(client_);
   textBox2_->setObjectName(QStringLiteral("textBox2"));
+  // A text box in the system's window colours, black on white. The last
+  // character stays selected so the next replaces it; the selection is not
+  // shown, as nothing in the box is meant to be read.
+  setColours(textBox2_, Qt::white, Qt::black);
+  {
+    QPalette pal = textBox2_->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      pal.setColor(group, QPalette::Highlight, Qt::white);
+      pal.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    textBox2_->setPalette(pal);
+  }
   textBox2_->installEventFilter(this);
   cmdPause_->installEventFilter(this);
 
@@ -135,7 +162,7 @@ void KeyloftWindow::buildControls() {
   lblTime_ = new QLabel(client_);
   lblTime_->setObjectName(QStringLiteral("lblTime"));
   lblTime_->setGeometry(3, 136, 89, 17);
-  setBackColour(lblTime_, colours::lightPink);
+  setColours(lblTime_, toQColor(colours::lightPink), Qt::black);
   lblTime_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   lblTime_->setFont(cellFont({"MS Sans Serif", 9.75, true}));
 
