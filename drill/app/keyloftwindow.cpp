@@ -206,19 +206,25 @@ std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFo
   if (!loaded) return platform_.endRequested() ? platform_.exitCode() : 1;
 
   // Centred on the screen at the first show, frame included where the
-  // platform already knows it.
+  // platform already knows it; a window manager's frame is known only once
+  // it has framed the window, and the window is centred again then.
   layout()->activate();  // the fixed size, before it is measured
   winId();
-  if (QScreen* s = screen()) {
-    const QRect avail = s->availableGeometry();
-    const QSize frame = frameGeometry().size();
-    move(avail.left() + (avail.width() - frame.width()) / 2,
-         avail.top() + (avail.height() - frame.height()) / 2);
-  }
+  centre();
+  centring_ = true;
   show();
   // Shown by the student's own start, the window comes up active, as it does on Windows.
   activateWindow();
   return std::nullopt;
+}
+
+void KeyloftWindow::centre() {
+  QScreen* s = screen();
+  if (!s) return;
+  const QRect avail = s->availableGeometry();
+  centredFrame_ = frameGeometry().size();
+  move(avail.left() + (avail.width() - centredFrame_.width()) / 2,
+       avail.top() + (avail.height() - centredFrame_.height()) / 2);
 }
 
 void KeyloftWindow::sync() {
@@ -319,6 +325,21 @@ bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool KeyloftWindow::event(QEvent* event) {
   const bool result = QMainWindow::event(event);
+  if (centring_) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::UpdateRequest:
+      case QEvent::WindowActivate:
+        // The frame came: centred with it, once. The student's own moves
+        // keep the frame's size and are left alone.
+        if (frameGeometry().size() != centredFrame_) centre();
+        if (frameGeometry() != geometry()) centring_ = false;
+        break;
+      default:
+        break;
+    }
+  }
   if (event->type() == QEvent::WindowActivate) handle([](frmKeyloft& f) { f.activate(); });
   return result;
 }

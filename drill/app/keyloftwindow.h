@@ -63,6 +63,7 @@ class KeyloftWindow : public QMainWindow {
     handler(*form_);
     sync();
   }
+  void centre();
   void sync();
   void syncTimer(QTimer& timer, const TimerModel& model);
   bool inputBoxKey(QKeyEvent* key, bool fromInputBox);
@@ -82,6 +83,8 @@ class KeyloftWindow : public QMainWindow {
   QLabel* lblTime_ = nullptr;
   QTimer *timer1_ = nullptr, *timer2_ = nullptr, *timer3_ = nullptr;
 
+  bool centring_ = false;  // shown, its frame not yet known
+  QSize centredFrame_;
   bool closing_ = false;  // widgets going: focus and player events reach no handler
   std::string shownCaption_, shownTime_;
   Rect shownInputBox_{};
