@@ -1,9 +1,9 @@
 #include "controls.h"
 
+#include <qdrawutil.h>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <qdrawutil.h>
 #include <cmath>
 
 #include "board.h"
