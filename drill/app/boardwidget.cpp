@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "textqt.h"
+#include "codepageqt.h"
 
 namespace keyloft {
 

@@ -16,7 +16,7 @@
 #include "controls.h"
 #include "keymap.h"
 #include "mediastrip.h"
-#include "textqt.h"
+#include "codepageqt.h"
 
 namespace keyloft {
 

@@ -5,7 +5,7 @@
 // media strip. The window hands it the widgets it acts on once they exist.
 #include <QPointer>
 
-#include "beep.h"
+#include "tone.h"
 #include "drillplatform.h"
 #include "singlecopy.h"
 

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     folder = defaultFolder();
   }
   const auto findings = keyloft::checkLessonFolder(folder);
-  std::fputs(contentcheck::formatReport(findings).c_str(), stdout);
+  std::fputs(check::formatReport(findings).c_str(), stdout);
   // Before any exit-time checker of the build can end the process first.
   std::fflush(stdout);
-  return contentcheck::anyError(findings) ? 1 : 0;
+  return check::anyError(findings) ? 1 : 0;
 }

@@ -25,7 +25,7 @@
 #include "mediastrip.h"
 #include "playergeometry.h"
 #include "programfolder.h"
-#include "textqt.h"
+#include "codepageqt.h"
 
 using namespace chapterview;
 

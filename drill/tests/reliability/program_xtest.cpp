@@ -10,7 +10,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "programfolder.h"
+#include "programcopy.h"
 #include "scratchfiles.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "dialogs.h"
 #include "keyloftwindow.h"
-#include "textqt.h"
+#include "codepageqt.h"
 
 namespace {
 

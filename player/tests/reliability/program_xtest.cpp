@@ -9,7 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "programfolder.h"
+#include "programcopy.h"
 #include "scratchfiles.h"
 
 namespace {

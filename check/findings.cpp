@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace contentcheck {
+namespace check {
 
 std::string formatFinding(const Finding& f) {
   std::string out = f.file;
@@ -23,4 +23,4 @@ bool anyError(const std::vector<Finding>& findings) {
                      [](const Finding& f) { return f.severity == Severity::Error; });
 }
 
-}  // namespace contentcheck
+}  // namespace check

@@ -7,7 +7,7 @@
 
 #include "codepage.h"
 
-namespace contentcheck {
+namespace check {
 
 using codepage::utf8OrReplaced;
 using codepage::utf8SequenceAt;
@@ -23,4 +23,4 @@ bool looksLikeUtf8(std::string_view s);
 // as Windows-1252, e.g. "'é' shows as 'Ã©'".
 std::string misreadExample(std::string_view s);
 
-}  // namespace contentcheck
+}  // namespace check

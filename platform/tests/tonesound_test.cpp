@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "beep.h"
+#include "tone.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "textqt.h"
+#include "codepageqt.h"
 
 #include "codepage.h"
 

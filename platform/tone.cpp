@@ -1,4 +1,4 @@
-#include "beep.h"
+#include "tone.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

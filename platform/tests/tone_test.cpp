@@ -1,6 +1,6 @@
 // Tones: the samples carry the pitch and length asked for, and the player
 // never holds up its caller, with or without an audio device.
-#include "beep.h"
+#include "tone.h"
 
 #include <gtest/gtest.h>
 

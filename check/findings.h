@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace contentcheck {
+namespace check {
 
 enum class Severity { Warning, Error };
 
@@ -23,4 +23,4 @@ std::string formatFinding(const Finding& f);
 std::string formatReport(const std::vector<Finding>& findings);
 bool anyError(const std::vector<Finding>& findings);
 
-}  // namespace contentcheck
+}  // namespace check

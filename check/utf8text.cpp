@@ -2,7 +2,7 @@
 
 #include "codepage.h"
 
-namespace contentcheck {
+namespace check {
 
 bool isUtf8(std::string_view s) {
   for (std::size_t i = 0, len; i < s.size(); i += len)
@@ -32,4 +32,4 @@ std::string misreadExample(std::string_view s) {
   return {};
 }
 
-}  // namespace contentcheck
+}  // namespace check
