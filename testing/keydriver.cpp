@@ -1,5 +1,7 @@
 #include "keydriver.h"
 
+#include "scratchfolder.h"
+
 #include <fstream>
 #include <utility>
 
@@ -12,10 +14,7 @@ namespace {
 constexpr int codeBackspace = 8, codeTab = 9, codeEnter = 13;
 constexpr double fullStrip = 297 * 15.0;
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using suitetest::writeFile;
 
 const char* lineEnd(LineEnd end) {
   switch (end) {
@@ -52,7 +51,7 @@ std::string boardText(const keyloft::Board& board) {
 
 LessonFolder::LessonFolder(fs::path root) : root_(std::move(root)) {
   fs::create_directories(root_ / "tt");
-  writeBytes(root_ / "tt" / "Title1.txt", "Reliability drill\r\n");
+  writeFile(root_ / "tt" / "Title1.txt", "Reliability drill\r\n");
   // More lines than the table holds, some longer than a board and with "&"s.
   std::string guide;
   for (int k = 0; k < 400; ++k) {
@@ -62,21 +61,21 @@ LessonFolder::LessonFolder(fs::path root) : root_(std::move(root)) {
       guide += "guide " + std::to_string(k) + " && & key";
     guide += "\r\n";
   }
-  writeBytes(root_ / "tt" / "guideX1.txt", guide);
+  writeFile(root_ / "tt" / "guideX1.txt", guide);
 }
 
 void LessonFolder::writeLesson(const std::vector<std::string>& rows, LineEnd end, int flashLines,
                                int endingLines) const {
   std::string lesson;
   for (const auto& row : rows) lesson += row + lineEnd(end);
-  writeBytes(root_ / "tt" / "ex.txt", lesson);
+  writeFile(root_ / "tt" / "ex.txt", lesson);
   std::string flash;
   for (int i = 0; i < flashLines; ++i)
     flash += (i % 3 == 2 ? std::string(90, '*') : "flash " + std::to_string(i) + " &") + lineEnd(end);
-  writeBytes(root_ / "tt" / "Flash.txt", flash);
+  writeFile(root_ / "tt" / "Flash.txt", flash);
   std::string ending;
   for (int i = 0; i < endingLines; ++i) ending += "ending " + std::to_string(i) + lineEnd(end);
-  writeBytes(root_ / "tt" / "EndingFlash.txt", ending);
+  writeFile(root_ / "tt" / "EndingFlash.txt", ending);
 }
 
 std::vector<std::string> lessonFromBytes(std::string_view bytes) {

@@ -7,12 +7,13 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
 
 #include "mediastrip.h"
+#include "qtpath.h"
+#include "scratchfolder.h"
 
 namespace mediatest {
 
@@ -29,8 +30,8 @@ inline std::string now(const MediaStrip& strip) {
 }
 
 inline QString fixtures() {
-  static const auto dir = std::make_unique<QTemporaryDir>();
-  return dir->path();
+  static const auto dir = std::make_unique<suitetest::ScratchFolder>("clips");
+  return suitetest::qtPath(dir->path());
 }
 
 // Makes `name` in the fixture folder with ffmpeg, from a test picture and a

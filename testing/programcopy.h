@@ -2,13 +2,16 @@
 // For tests that start a program file itself on the X server under test, from
 // a folder whose name is not valid text (a Latin-1 name, as an old disc or
 // archive gives it), and watch for its windows by caption.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
-#include <QTemporaryDir>
 #include <filesystem>
+
+#include "scratchfolder.h"
 
 namespace suitetest {
 
@@ -23,15 +26,16 @@ inline bool windowNamed(const QString& name) {
 }
 
 // A scratch base folder holding program() and an empty working(), both gone
-// with this, and a private runtime folder for the program's session.
-class ProgramFolder {
+// with this (the copy of the program and its byte-named folder included), and
+// a private runtime folder for the program's session.
+class ProgramCopy {
  public:
-  ProgramFolder() {
-    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ProgramCopy() : dir_("program"), runtime_("runtime") {
+    chmod(runtime_.path().c_str(), S_IRWXU);
     std::filesystem::create_directories(working());
   }
 
-  std::filesystem::path base() const { return QFile::encodeName(dir_.path()).toStdString(); }
+  std::filesystem::path base() const { return dir_.path(); }
   // "Élève" in Latin-1 bytes: where the program file and what it reads go.
   std::filesystem::path program() const { return base() / "\xC9l\xE8ve"; }
   std::filesystem::path working() const { return base() / "work"; }
@@ -39,11 +43,11 @@ class ProgramFolder {
   // Starts program()/exe from working() on the X server under test.
   void start(QProcess& process, const QString& exe) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(runtime_.path().c_str()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("BASE"), dir_.path());
+    env.insert(QStringLiteral("BASE"), QFile::decodeName(base().c_str()));
     process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir_.path() + QStringLiteral("/work"));
+    process.setWorkingDirectory(QFile::decodeName(working().c_str()));
     // QProcess takes a program name as text, which cannot hold the folder's
     // bytes; the shell's printf can.
     process.start(
@@ -52,7 +56,7 @@ class ProgramFolder {
   }
 
  private:
-  QTemporaryDir dir_, runtime_;
+  ScratchFolder dir_, runtime_;
 };
 
 }  // namespace suitetest

@@ -11,34 +11,9 @@
 #include <string>
 #include <system_error>
 
+#include "scratchfolder.h"
+
 namespace suitetest {
-
-// A new, empty folder under /tmp, removed with all it holds when this goes.
-// path() is empty when no folder could be made.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& prefix) {
-    std::string name = "/tmp/" + prefix + "-XXXXXX";
-    if (mkdtemp(name.data())) path_ = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// The bytes exactly as given, over whatever was there; folders are made on the way.
-inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Every `from` in `text` becomes `to`: reports name a scratch folder that
 // differs from run to run, and the expected text must not.

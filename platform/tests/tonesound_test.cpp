@@ -5,13 +5,14 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include "qtpath.h"
+#include "scratchfolder.h"
 #include "tone.h"
 
 namespace {
@@ -47,13 +48,13 @@ std::vector<Tone> tonesIn(const QByteArray& raw) {
 class SoundServer : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    const QString runtime = dir_.path() + QStringLiteral("/run");
+    ASSERT_FALSE(dir_.path().empty());
+    const QString runtime = suitetest::qtPath(dir_.path()) + QStringLiteral("/run");
     ASSERT_TRUE(QDir().mkpath(runtime));
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("HOME"), dir_.path());
+    env.insert(QStringLiteral("HOME"), suitetest::qtPath(dir_.path()));
     server_.setProcessEnvironment(env);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(
@@ -88,7 +89,7 @@ class SoundServer : public testing::Test {
     return recording_;
   }
 
-  QTemporaryDir dir_;
+  suitetest::ScratchFolder dir_{"tones"};
   QProcess server_, recorder_;
   QString socket_;
   QByteArray recording_;

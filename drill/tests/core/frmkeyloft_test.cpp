@@ -5,20 +5,17 @@
 #include <sstream>
 
 #include "drillrules.h"
+#include "fakeplatform.h"
 #include "frmkeyloft.h"
-#include "testsupport.h"
+#include "lessonfolder.h"
 
 namespace keyloft {
 namespace {
 
-using testing::FakePlatform;
-using testing::TempDir;
+using drilltest::FakePlatform;
+using TempDir = suitetest::ScratchFolder;
 
-std::string joinCrLf(const std::vector<std::string>& rows) {
-  std::string s;
-  for (const auto& r : rows) s += r + "\r\n";
-  return s;
-}
+using suitetest::crlfLines;
 
 // The guide line of every code names its character, so a test can tell
 // which guide a board shows.
@@ -45,11 +42,12 @@ std::string trimmed(std::string s) {
 void writeLessonFolder(const TempDir& dir, const std::vector<std::string>& lesson,
                        const std::vector<std::string>& flash = {"f0", "f1", "f2", "f3", "f4", "f5", "f6"},
                        const std::vector<std::string>& ending = {"e0", "e1"}) {
-  dir.write("tt/Title1.txt", "Old title\r\nHome Row Drill\r\n");
-  dir.write("tt/guideX1.txt", guideFile());
-  dir.write("tt/ex.txt", joinCrLf(lesson));
-  dir.write("tt/Flash.txt", joinCrLf(flash));
-  dir.write("tt/EndingFlash.txt", joinCrLf(ending));
+  suitetest::LessonFiles({.title = "Old title\r\nHome Row Drill\r\n",
+                          .guides = guideFile(),
+                          .lesson = crlfLines(lesson),
+                          .flash = crlfLines(flash),
+                          .ending = crlfLines(ending)})
+      .writeTo(dir.path());
 }
 
 int vk(char c) {
@@ -190,7 +188,7 @@ TEST_F(Drill, RefusedStartUps) {
       {"long line", "ex.txt", std::string(40, 'a'),
        "KL does not allow more than 39 charecters in a line.\r Correct it than start. ", MessageIcon::Stop,
        true},
-      {"too many lines", "ex.txt", testing::lines(102, "a"),
+      {"too many lines", "ex.txt", suitetest::lines(102, "a"),
        "KL does not allow more than 101 line in a lesson.\r Correct it than start. ", MessageIcon::Stop,
        true},
       {"empty line", "ex.txt", "a\r\n\r\nb\r\n", "KL Does Not Allow Empty Line", MessageIcon::None, true},

@@ -37,16 +37,15 @@ QByteArray wavClip(int seconds) {
   return out;
 }
 
-ContentFolder::ContentFolder() {
-  dir_.setAutoRemove(true);
-}
+ContentFolder::ContentFolder() = default;
 
 QString ContentFolder::path(const QString& rel) const {
-  return rel.isEmpty() ? dir_.path() : dir_.filePath(rel);
+  const QString root = QFile::decodeName(dir_.path().c_str());
+  return rel.isEmpty() ? root : root + u'/' + rel;
 }
 
 QByteArray ContentFolder::native(const QByteArray& rel) const {
-  return QFile::encodeName(dir_.path()) + '/' + rel;
+  return QByteArray::fromStdString(dir_.path().native()) + '/' + rel;
 }
 
 // Through the bytes: QDir would spell a name that is not text differently.
@@ -73,17 +72,6 @@ void ContentFolder::standard() {
   clip("Beta/four.wav");
   file("Beta/Desc_four.txt", "About four.");
   folder("Empty");
-}
-
-BoxCatcher::BoxCatcher() {
-  dialogs::setResponder({[this](const QString& title, const QString& text, dialogs::Icon icon) {
-                           shown << ShownBox{title, text, icon};
-                         },
-                         {}});
-}
-
-BoxCatcher::~BoxCatcher() {
-  dialogs::setResponder({});
 }
 
 UrlCatcher::UrlCatcher() {

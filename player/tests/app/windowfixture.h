@@ -1,15 +1,15 @@
 #pragma once
 // What the window tests share: a content folder made on the spot with real
-// audio clips, and stand-ins that answer message boxes and catch the
-// documents handed to the desktop.
+// audio clips, and stand-ins that answer message boxes (with a runtime
+// folder of their own) and catch the documents handed to the desktop.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
 #include <QUrl>
 
-#include "dialogs.h"
+#include "scratchfolder.h"
+#include "session.h"
 
 // A mono 16-bit PCM tone of the given length, written by hand.
 QByteArray wavClip(int seconds);
@@ -28,21 +28,11 @@ class ContentFolder {
   void standard();
 
  private:
-  QTemporaryDir dir_;
-};
-
-struct ShownBox {
-  QString title, text;
-  dialogs::Icon icon;
+  suitetest::ScratchFolder dir_{"chapterview"};
 };
 
 // Answers every message box while it lives and keeps what they said.
-class BoxCatcher {
- public:
-  BoxCatcher();
-  ~BoxCatcher();
-  QList<ShownBox> shown;
-};
+using BoxCatcher = suitetest::Session;
 
 // Takes every file URL that would go to the desktop's viewer.
 class UrlCatcher : public QObject {

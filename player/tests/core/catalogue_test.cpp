@@ -11,6 +11,8 @@
 #include <fstream>
 #include <initializer_list>
 
+#include "scratchfolder.h"
+
 namespace fs = std::filesystem;
 using chapterview::Catalogue;
 
@@ -21,17 +23,7 @@ namespace {
 // anything else an empty file.
 class Tree {
  public:
-  Tree() {
-    std::string tmpl = (fs::temp_directory_path() / "chapterview-XXXXXX").string();
-    root_ = mkdtemp(tmpl.data());
-  }
-  ~Tree() {
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-  }
-  Tree(const Tree&) = delete;
-  Tree& operator=(const Tree&) = delete;
+  Tree() : root_(dir_.path().native()) {}
 
   void add(std::initializer_list<std::string> entries) {
     for (const std::string& e : entries) addOne(e);
@@ -53,6 +45,7 @@ class Tree {
           << (eq == std::string::npos ? "" : e.substr(eq + 1));
     }
   }
+  suitetest::ScratchFolder dir_{"chapterview"};
   std::string root_;
 };
 

@@ -1,56 +1,15 @@
 #pragma once
-// Temporary lesson folders and a recording platform for the drill tests.
+// A platform that records what the drill form asks of it, for the drill's
+// headless tests. Lesson folders come from testing/lessonfolder.h.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "drillplatform.h"
 
-namespace keyloft::testing {
-
-// A fresh folder below the system's temp folder, removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ =
-        std::filesystem::temp_directory_path() / ("drillcore-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  // Writes the bytes exactly as given (no line-end translation).
-  std::filesystem::path write(const std::string& name, const std::string& bytes) const {
-    const auto p = path_ / name;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    return p;
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-// n lines "text" joined by CR LF, with a final CR LF.
-inline std::string lines(int n, const std::string& text) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += text + "\r\n";
-  return s;
-}
+namespace keyloft::drilltest {
 
 struct Message {
   std::string text, title;
@@ -90,4 +49,4 @@ class FakePlatform : public DrillPlatform {
   void playerPlay() override { ++plays; }
 };
 
-}  // namespace keyloft::testing
+}  // namespace keyloft::drilltest
