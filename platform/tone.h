@@ -29,6 +29,9 @@ class Beeper {
 
   // Returns at once; tones asked for while one sounds follow it in order.
   void beep(int frequencyHz, int durationMs);
+  // Whether the tone thread was started: only a tone that makes a sound
+  // starts it, so a program that never beeps never opens the audio output.
+  bool started() const { return thread_ != nullptr; }
 
  private:
   std::unique_ptr<QThread> thread_;

@@ -57,6 +57,17 @@ QString clock(qint64 ms);
 enum class Glyph { Play, Pause, Stop, Speaker, Muted };
 QIcon glyph(Glyph g, int side);
 QPalette barPalette(QPalette p);
+// Black, filling whatever room the layout gives: the picture's place while
+// there is no picture. Returns w.
+template <class W>
+W* blackArea(W* w) {
+  QPalette black = w->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  w->setPalette(black);
+  w->setAutoFillBackground(true);
+  w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  return w;
+}
 QToolButton* transportButton(QWidget* parent, const QString& name, Glyph icon, const QString& tip, int side);
 
 }  // namespace media

@@ -99,13 +99,8 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
     lines->setSpacing(2);
     controls->setContentsMargins(2, 0, 2, 0);
     // Black where the picture will be; the real video surface comes with the player.
-    video_ = new QWidget(this);
+    video_ = media::blackArea(new QWidget(this));
     video_->setObjectName(QStringLiteral("videoArea"));
-    QPalette black = video_->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    video_->setPalette(black);
-    video_->setAutoFillBackground(true);
-    video_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     lines->addWidget(video_, 1);
     lines->addLayout(controls);
     lines->addLayout(info);
@@ -114,7 +109,7 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   watchKeys();
 
   connect(playPause_, &QToolButton::clicked, this, [this] {
-    if (state_ == Playing || state_ == Buffering || state_ == Transitioning)
+    if (media::isRunning(state_))
       pause();
     else
       play();
@@ -148,131 +143,6 @@ MediaStrip::~MediaStrip() {
   delete spare_;
 }
 
-void MediaStrip::watchKeys() {
-  // Installing a filter twice keeps one, so this runs again for new children.
-  installEventFilter(this);
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-}
-
-bool MediaStrip::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::ShortcutOverride:
-      // The player's keys beat a shortcut of the host window on the same key.
-      if (watched == QApplication::focusWidget() && ownsKey(watched, static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
-      }
-      break;
-    case QEvent::KeyPress:
-      // A key a control ignores travels on to its parents; count it once, at
-      // the widget that has the focus.
-      if (watched == QApplication::focusWidget()) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        const bool own = ownsKey(watched, k);
-        const QPointer<MediaStrip> alive(this);
-        emit keyDown(media::virtualKey(k->key()), media::shiftMask(k->modifiers()));
-        // The host may have done anything on the notification, even closed us.
-        if (!alive) return own;
-        if (own) {
-          playerKey(k);
-          return true;
-        }
-      }
-      break;
-    case QEvent::MouseButtonDblClick:
-      if (inVideo(watched) && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        setVideoFullScreen(!fullScreen_);
-        return true;  // not again at the parent the event travels on to
-      }
-      break;
-    case QEvent::ContextMenu:
-      if (inVideo(watched)) {
-        showSpeedMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-      }
-      break;
-    case QEvent::Close:
-      // The window manager closing the full-screen video puts it back instead
-      // of leaving it hidden outside the strip.
-      if (fullScreen_ && watched == surface_) {
-        event->ignore();
-        setVideoFullScreen(false);
-        return true;
-      }
-      break;
-    case QEvent::Hide:
-      // A host window going away takes the full-screen video with it.
-      if (watched == this && fullScreen_) setVideoFullScreen(false);
-      break;
-    default:
-      break;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-bool MediaStrip::ownsKey(const QObject* target, const QKeyEvent* k) const {
-  if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-  switch (k->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_M:
-      return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-      return target != volume_;
-    case Qt::Key_F:
-      return layout_ == Layout::VideoAbove;
-    case Qt::Key_Escape:
-      return fullScreen_;
-    default:
-      return false;
-  }
-}
-
-void MediaStrip::playerKey(const QKeyEvent* k) {
-  // Held keys repeat only where going on makes sense: seeking and volume.
-  const bool repeat = k->isAutoRepeat();
-  switch (k->key()) {
-    case Qt::Key_Space:
-      if (!repeat) playPause_->click();
-      break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-      if (player_) {
-        const qint64 step = k->key() == Qt::Key_Left ? -5000 : 5000;
-        const qint64 end = std::max<qint64>(player_->duration(), 0);
-        seekTo(std::clamp<qint64>(player_->position() + step, 0, end));
-      }
-      break;
-    case Qt::Key_Up:
-      volume_->setValue(volume_->value() + 5);
-      break;
-    case Qt::Key_Down:
-      volume_->setValue(volume_->value() - 5);
-      break;
-    case Qt::Key_M:
-      if (!repeat) setMuted(!muted_);
-      break;
-    case Qt::Key_F:
-      if (!repeat) setVideoFullScreen(!fullScreen_);
-      break;
-    case Qt::Key_Escape:
-      setVideoFullScreen(false);
-      break;
-    default:
-      break;
-  }
-}
-
-bool MediaStrip::inVideo(const QObject* o) const {
-  if (layout_ != Layout::VideoAbove || !o || !o->isWidgetType()) return false;
-  const auto* w = static_cast<const QWidget*>(o);
-  for (const QWidget* area : {video_, holder_})
-    if (area && (w == area || area->isAncestorOf(w))) return true;
-  return false;
-}
-
 void MediaStrip::setMuted(bool muted) {
   muted_ = muted;
   if (audio_) audio_->setMuted(muted);
@@ -286,175 +156,6 @@ void MediaStrip::setPlaybackRate(double rate) {
   rate_ = rate;
   // While the item opens, the rate is given once it is open (see newPlayer).
   if (player_ && player_->mediaStatus() != QMediaPlayer::LoadingMedia) player_->setPlaybackRate(rate);
-}
-
-void MediaStrip::showSpeedMenu(const QPoint& globalPos) {
-  static constexpr double kRates[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
-  if (!speedMenu_) {
-    speedMenu_ = new QMenu(this);
-    speedMenu_->setObjectName(QStringLiteral("speedMenu"));
-    speedMenu_->addSection(tr("Speed"));
-    speeds_ = new QActionGroup(speedMenu_);
-    for (const double r : kRates) {
-      QAction* a = speedMenu_->addAction(QString::number(r) + QChar(0x00D7));
-      a->setCheckable(true);
-      a->setData(r);
-      speeds_->addAction(a);
-      connect(a, &QAction::triggered, this, [this, r] { setPlaybackRate(r); });
-    }
-  }
-  // Checked afresh: the rate may have been set from outside the menu.
-  for (QAction* a : speeds_->actions()) a->setChecked(qFuzzyCompare(a->data().toDouble(), rate_));
-  speedMenu_->popup(globalPos);
-}
-
-void MediaStrip::setVideoFullScreen(bool on) {
-  if (on == fullScreen_ || (on && !surface_)) return;
-  if (on) {
-    // Black keeps the surface's place, so the strip's layout does not move
-    // while the picture is away and takes it back at the same size.
-    holder_ = new QWidget(this);
-    QPalette black = holder_->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    holder_->setPalette(black);
-    holder_->setAutoFillBackground(true);
-    holder_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    holder_->installEventFilter(this);
-    delete layout()->replaceWidget(surface_, holder_);
-    holder_->show();
-    fullScreen_ = true;
-    // A window of its own that still belongs to the strip, so the strip's
-    // key filter and its end still hold for it.
-    surface_->setWindowFlags(Qt::Window);
-    surface_->setWindowTitle(name_);
-    // The whole screen the strip is on, also where no window manager sizes it.
-    surface_->setGeometry(screen()->geometry());
-    surface_->showFullScreen();
-    surface_->activateWindow();
-    surface_->setFocus();
-    return;
-  }
-  fullScreen_ = false;
-  surface_->setWindowFlags(Qt::Widget);  // back inside the strip, hidden
-  delete layout()->replaceWidget(holder_, surface_);
-  surface_->show();
-  // Not at once: the holder may be the one whose event brought us here.
-  holder_->hide();
-  holder_->deleteLater();
-  holder_ = nullptr;
-  layout()->activate();
-  if (isVisible()) {
-    window()->activateWindow();
-    surface_->setFocus();
-  }
-}
-
-// Qt's GStreamer player holds the caller up when it leaves an item: asked for
-// a new source or to stop while its pipeline still opens an item, or is stuck
-// on one it could not open, it waits a full second for a state change that
-// does not come; taking down a pipeline that is drawing video waits 300 ms for
-// the frame in flight. So every item gets a player (and a video surface) of
-// its own, a few milliseconds once the first is made, and the player of the
-// item before is silenced, paused and only deleted once its frames are done.
-void MediaStrip::newPlayer() {
-  dropPlayer();
-  player_ = new QMediaPlayer(this);
-  player_->setObjectName(QStringLiteral("player"));
-  audio_ = new QAudioOutput(player_);
-  audio_->setVolume(volume_->value() / 100.0);
-  audio_->setMuted(muted_);
-  player_->setAudioOutput(audio_);
-  player_->setLoops(QMediaPlayer::Once);
-  if (layout_ == Layout::VideoAbove) {
-    // A surface whose player is gone comes back: making one costs a native
-    // window, some 80 ms on X11.
-    surface_ = spare_ ? spare_ : new QVideoWidget(this);
-    spare_ = nullptr;
-    surface_->setObjectName(QStringLiteral("videoArea"));
-    surface_->setFocusPolicy(Qt::ClickFocus);
-    QPalette black = surface_->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    surface_->setPalette(black);
-    surface_->setAutoFillBackground(true);
-    surface_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    delete layout()->replaceWidget(video_, surface_);
-    delete video_;  // a placeholder: a surface leaves with its player
-    video_ = surface_;
-    // The layout would show it only once the event loop runs again.
-    surface_->show();
-    player_->setVideoOutput(surface_);
-    watchKeys();
-  }
-
-  connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaStrip::refresh);
-  connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-    if (s == QMediaPlayer::InvalidMedia) failed_ = true;
-    // The pipeline forgets a rate given before it has the item open.
-    if ((s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia) &&
-        player_->playbackRate() != rate_)
-      player_->setPlaybackRate(rate_);
-    refresh();
-  });
-  connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
-    if (e == QMediaPlayer::NoError) return;
-    failed_ = true;
-    refresh();
-  });
-  connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
-    seek_->setRange(0, static_cast<int>(std::min<qint64>(ms, INT_MAX)));
-    showTime(player_->position());
-  });
-  connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
-    if (!seek_->isSliderDown()) {
-      const QSignalBlocker quiet(seek_);
-      seek_->setValue(static_cast<int>(std::min<qint64>(ms, INT_MAX)));
-    }
-    showTime(ms);
-  });
-}
-
-void MediaStrip::dropPlayer() {
-  if (!player_) return;
-  // The next item shows in the strip; its surface is another window.
-  setVideoFullScreen(false);
-  const Retired r{player_, surface_};
-  player_ = nullptr;
-  audio_ = nullptr;
-  r.player->disconnect(this);
-  if (r.surface) {
-    r.surface->setObjectName(QString());
-    if (r.surface == video_) {
-      // Black where the picture was until the next item comes.
-      auto* blank = new QWidget(this);
-      blank->setObjectName(QStringLiteral("videoArea"));
-      QPalette black = blank->palette();
-      black.setColor(QPalette::Window, Qt::black);
-      blank->setPalette(black);
-      blank->setAutoFillBackground(true);
-      blank->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-      delete layout()->replaceWidget(video_, blank);
-      blank->show();
-      video_ = blank;
-      watchKeys();
-    }
-    r.surface->hide();
-    surface_ = nullptr;
-  }
-  if (auto* out = r.player->audioOutput()) out->setMuted(true);
-  if (r.player->playbackState() == QMediaPlayer::PlayingState && !failed_) r.player->pause();
-  retired_.push_back(r);
-  // Later, and never inside the player's own signal, which may be running now.
-  QTimer::singleShot(100, this, [this, r] {
-    const auto it = std::find_if(retired_.begin(), retired_.end(),
-                                 [&](const Retired& x) { return x.player == r.player; });
-    if (it == retired_.end()) return;
-    retired_.erase(it);
-    delete r.player;
-    if (r.surface && !spare_)
-      spare_ = r.surface;
-    else
-      delete r.surface;
-  });
 }
 
 void MediaStrip::load() {
@@ -562,54 +263,79 @@ void MediaStrip::showTime(qint64 ms) {
   time_->setText(media::clock(ms) + QStringLiteral(" / ") + media::clock(total));
 }
 
-void MediaStrip::refresh() {
-  int state = Undefined;
-  QString status;
-  if (url_.isEmpty()) {
-    state = hadItem_ ? Stopped : Undefined;
-    status = tr("Ready");
-  } else if (!player_ || stopped_) {
-    state = Stopped;
-    status = tr("Stopped");
-  } else if (failed_) {
-    state = Ready;
-    status = tr("Cannot play %1").arg(name_);
-  } else {
-    const auto media = player_->mediaStatus();
-    switch (player_->playbackState()) {
-      case QMediaPlayer::PlayingState:
-        if (media == QMediaPlayer::LoadingMedia) {
-          state = Transitioning;
-          status = tr("Opening %1").arg(name_);
-        } else if (media == QMediaPlayer::BufferingMedia || media == QMediaPlayer::StalledMedia) {
-          state = Buffering;
-          status = tr("Buffering %1").arg(name_);
-        } else if (media == QMediaPlayer::EndOfMedia) {
-          state = MediaEnded;
-          status = tr("Finished %1").arg(name_);
-        } else {
-          state = Playing;
-          status = tr("Playing %1").arg(name_);
-        }
-        break;
-      case QMediaPlayer::PausedState:
-        state = Paused;
-        status = tr("Paused %1").arg(name_);
-        break;
-      case QMediaPlayer::StoppedState:
-        if (media == QMediaPlayer::EndOfMedia) {
-          state = MediaEnded;
-          status = tr("Finished %1").arg(name_);
-        } else if (media == QMediaPlayer::LoadingMedia) {
-          state = Transitioning;
-          status = tr("Opening %1").arg(name_);
-        } else {
-          state = Stopped;
-          status = tr("Stopped");
-        }
-        break;
-    }
+namespace {
+
+media::Playback playbackOf(QMediaPlayer::PlaybackState s) {
+  switch (s) {
+    case QMediaPlayer::PlayingState:
+      return media::Playback::Playing;
+    case QMediaPlayer::PausedState:
+      return media::Playback::Paused;
+    case QMediaPlayer::StoppedState:
+      break;
   }
+  return media::Playback::Stopped;
+}
+
+media::Loading loadingOf(QMediaPlayer::MediaStatus s) {
+  switch (s) {
+    case QMediaPlayer::LoadingMedia:
+      return media::Loading::Loading;
+    case QMediaPlayer::LoadedMedia:
+      return media::Loading::Loaded;
+    case QMediaPlayer::BufferingMedia:
+      return media::Loading::Buffering;
+    case QMediaPlayer::StalledMedia:
+      return media::Loading::Stalled;
+    case QMediaPlayer::BufferedMedia:
+      return media::Loading::Buffered;
+    case QMediaPlayer::EndOfMedia:
+      return media::Loading::Ended;
+    case QMediaPlayer::InvalidMedia:
+      return media::Loading::Invalid;
+    case QMediaPlayer::NoMedia:
+      break;
+  }
+  return media::Loading::None;
+}
+
+}  // namespace
+
+QString MediaStrip::wordsFor(media::Wording w) const {
+  switch (w) {
+    case media::Wording::Ready:
+      return tr("Ready");
+    case media::Wording::Stopped:
+      return tr("Stopped");
+    case media::Wording::CannotPlay:
+      return tr("Cannot play %1").arg(name_);
+    case media::Wording::Opening:
+      return tr("Opening %1").arg(name_);
+    case media::Wording::Buffering:
+      return tr("Buffering %1").arg(name_);
+    case media::Wording::Finished:
+      return tr("Finished %1").arg(name_);
+    case media::Wording::Playing:
+      return tr("Playing %1").arg(name_);
+    case media::Wording::Paused:
+      return tr("Paused %1").arg(name_);
+  }
+  return {};
+}
+
+void MediaStrip::refresh() {
+  media::StripSituation now{.hasItem = !url_.isEmpty(),
+                            .hadItem = hadItem_,
+                            .hasPlayer = player_ != nullptr,
+                            .stopped = stopped_,
+                            .failed = failed_};
+  if (player_) {
+    now.playback = playbackOf(player_->playbackState());
+    now.loading = loadingOf(player_->mediaStatus());
+  }
+  const media::StripStatus shown = media::stripStatus(now);
+  const int state = shown.state;
+  const QString status = wordsFor(shown.wording);
 
   if (state == MediaEnded || state == Stopped || failed_) {
     const QSignalBlocker quiet(seek_);
@@ -622,7 +348,7 @@ void MediaStrip::refresh() {
     emit statusChanged();
   }
   if (state != state_) {
-    const bool running = state == Playing || state == Buffering || state == Transitioning;
+    const bool running = media::isRunning(state);
     playPause_->setIcon(
         media::glyph(running ? media::Glyph::Pause : media::Glyph::Play, playPause_->iconSize().width()));
     playPause_->setToolTip(running ? tr("Pause") : tr("Play"));

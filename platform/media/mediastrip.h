@@ -5,7 +5,7 @@
 // Settings fixed as both programs store them: full controls, a newly set
 // item starts by itself, volume 50 of 100, play once, no dialogs of its own.
 //
-// CONTRACT (implementation in mediastrip.cpp). The QMediaPlayer and the
+// The QMediaPlayer and the
 // video surface are made at the first setURL, never at start-up: making
 // either costs a window a few hundred milliseconds and tens of MiB before
 // it can show. Until then the strip shows its controls with no player
@@ -31,6 +31,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "stripstatus.h"
+
 class QAudioOutput;
 class QActionGroup;
 class QKeyEvent;
@@ -42,23 +44,18 @@ class QToolButton;
 class QVideoWidget;
 namespace media {
 class StatusLine;
-}
+}  // namespace media
 
 class MediaStrip : public QWidget {
   Q_OBJECT
  public:
   enum class Layout { ControlsOnly, VideoAbove };
-  // The control's play state numbers, as playStateChanged reports them.
-  enum PlayState {
-    Undefined = 0,
-    Stopped = 1,
-    Paused = 2,
-    Playing = 3,
-    Buffering = 6,
-    MediaEnded = 8,
-    Transitioning = 9,
-    Ready = 10,
-  };
+  // The control's play state numbers (media::PlayState), as playStateChanged
+  // reports them: MediaStrip::Playing and so on.
+  using PlayState = media::PlayState;
+  using enum media::PlayState;
+  // How long the player of an item before lives on once another is set.
+  static constexpr int retireDelayMs = 100;
 
   explicit MediaStrip(Layout layout, QWidget* parent = nullptr);
   ~MediaStrip() override;
@@ -103,6 +100,7 @@ class MediaStrip : public QWidget {
   void dropPlayer();
   void load();
   void refresh();
+  QString wordsFor(media::Wording w) const;
   void seekTo(qint64 ms);
   void showTime(qint64 ms);
   void watchKeys();

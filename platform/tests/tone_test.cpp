@@ -51,13 +51,19 @@ TEST(SineSamples, SilentWhereTheSystemBeepMakesNoSound) {
     EXPECT_TRUE(tone::sineSamples(hz, ms).isEmpty()) << hz << " Hz, " << ms << " ms";
 }
 
-// The test platform has no audio device: tones are silent, and asking for
-// several in a row, then dropping the player, neither stalls nor crashes.
+// The test platform has no audio device: tones are silent. A tone that makes
+// no sound starts nothing; audible ones start the tone thread once, queue
+// behind each other without waiting, and the player stops its thread as it goes.
 TEST(Beeper, QueuedTonesWithoutADevice) {
   tone::Beeper b;
+  b.beep(10, 100);
+  b.beep(4000, 0);
+  EXPECT_FALSE(b.started());
   b.beep(4000, 20);
+  EXPECT_TRUE(b.started());
   b.beep(2000, 100);
   b.beep(10, 100);
+  EXPECT_TRUE(b.started());
 }
 
 }  // namespace

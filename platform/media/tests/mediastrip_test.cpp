@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSlider>
@@ -316,23 +317,36 @@ TEST(MediaStripControls, QuickChoicesEndOnTheLast) {
   EXPECT_EQ(strip.statusText(), QStringLiteral("Finished a.mp3"));
 }
 
-// A strip goes down with the window it sits in, whatever it is doing.
+// A strip goes down with the window it sits in, whatever it is doing: its
+// players and video surfaces with it, those of an item before included,
+// whether they still wait to be retired or have been.
 TEST(MediaStripPlayer, GoesDownWithItsWindow) {
   for (const auto layout : {MediaStrip::Layout::ControlsOnly, MediaStrip::Layout::VideoAbove}) {
     for (const char* item : {"", "a.mp4", "replaced", "noise"}) {
-      auto window = std::make_unique<QWidget>();
-      auto* strip = new MediaStrip(layout, window.get());
-      window->show();
-      const std::string what = item;
-      if (what == "a.mp4") strip->setURL(clip(QStringLiteral("a.mp4")));
-      if (what == "replaced") {
-        strip->setURL(clip(QStringLiteral("a.mp4")));
-        strip->setURL(clip(QStringLiteral("a.wav")));
+      for (const int waitMs : {0, 2 * MediaStrip::retireDelayMs}) {
+        SCOPED_TRACE(std::string(item) + ", after " + std::to_string(waitMs) + " ms");
+        auto window = std::make_unique<QWidget>();
+        auto* strip = new MediaStrip(layout, window.get());
+        window->show();
+        const std::string what = item;
+        if (what == "a.mp4") strip->setURL(clip(QStringLiteral("a.mp4")));
+        if (what == "replaced") {
+          strip->setURL(clip(QStringLiteral("a.mp4")));
+          strip->setURL(clip(QStringLiteral("a.wav")));
+        }
+        if (what == "noise") strip->setURL(writeFile(QStringLiteral("down.mp3"), QByteArray(4096, 'x')));
+        QTest::qWait(waitMs);
+        std::vector<QPointer<QObject>> parts;
+        for (QObject* o : strip->findChildren<QMediaPlayer*>()) parts.emplace_back(o);
+        for (QObject* o : strip->findChildren<QVideoWidget*>()) parts.emplace_back(o);
+        if (what == "replaced") {
+          EXPECT_GE(parts.size(), layout == MediaStrip::Layout::VideoAbove ? 3u : 1u);
+        }
+        window.reset();
+        for (const QPointer<QObject>& p : parts)
+          EXPECT_TRUE(p.isNull()) << "a player or surface outlived its strip";
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
       }
-      if (what == "noise") strip->setURL(writeFile(QStringLiteral("down.mp3"), QByteArray(4096, 'x')));
-      // Long enough for the player of a replaced item to have gone, not its surface.
-      QTest::qWait(200);
-      window.reset();
     }
   }
 }
