@@ -10,11 +10,11 @@
 #include <QTest>
 #include <memory>
 
-#include "frmplayer.h"
+#include "playerwindow.h"
 #include "windowfixture.h"
 
 // Through the drop-down's own list, as a mouse user picks.
-inline void pickChapterRow(frmPlayer& w, int row) {
+inline void pickChapterRow(PlayerWindow& w, int row) {
   w.cboChapter->showPopup();
   QAbstractItemView* view = w.cboChapter->view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
@@ -25,7 +25,7 @@ inline void pickChapterRow(frmPlayer& w, int row) {
 }
 
 // Down the chapter box by keys until it shows `chapter`, as a keyboard user picks.
-inline void chooseChapterByKeys(frmPlayer& w, const QString& chapter) {
+inline void chooseChapterByKeys(PlayerWindow& w, const QString& chapter) {
   w.cboChapter->setFocus();
   while (w.cboChapter->currentText() != chapter) QTest::keyClick(w.cboChapter, Qt::Key_Down);
 }
@@ -35,7 +35,7 @@ class PlayerWindowTest : public ::testing::Test {
   void SetUp() override { content.standard(); }
 
   void startOn(const QString& folder) {
-    w = std::make_unique<frmPlayer>(folder);
+    w = std::make_unique<PlayerWindow>(folder);
     w->start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   }
@@ -45,5 +45,5 @@ class PlayerWindowTest : public ::testing::Test {
   ContentFolder content;
   BoxCatcher boxes;
   UrlCatcher urls;
-  std::unique_ptr<frmPlayer> w;
+  std::unique_ptr<PlayerWindow> w;
 };

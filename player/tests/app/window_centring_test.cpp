@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "frmplayer.h"
+#include "playerwindow.h"
 #include "playerwindowtest.h"
 
 using Centring = PlayerWindowTest;

@@ -15,14 +15,14 @@
 #include <cmath>
 #include <memory>
 
-#include "frmplayer.h"
 #include "mediastrip.h"
+#include "playerwindow.h"
 #include "playerwindowtest.h"
 #include "qtprinters.h"
 
 namespace {
 
-class PlayerWindow : public PlayerWindowTest {
+class ChapterviewWindow : public PlayerWindowTest {
  protected:
   void pickChapter(const QString& name) {
     int row = w->cboChapter->findText(name);
@@ -59,7 +59,7 @@ class PlayerWindow : public PlayerWindowTest {
 
 // Chapters and read-me on show, nothing chosen, the window collapsed to its
 // outer height and centred.
-TEST_F(PlayerWindow, StartsCollapsedWithChaptersAndReadMe) {
+TEST_F(ChapterviewWindow, StartsCollapsedWithChaptersAndReadMe) {
   startOn(content.path());
   EXPECT_TRUE(boxes.shown.isEmpty());
   QStringList chapters;
@@ -81,7 +81,7 @@ TEST_F(PlayerWindow, StartsCollapsedWithChaptersAndReadMe) {
 
 // A start-up failure: one box with the reason, then the window at its
 // design size with whatever was read before the failure.
-TEST_F(PlayerWindow, StartUpFailureShowsTheReasonAndTheDesignSize) {
+TEST_F(ChapterviewWindow, StartUpFailureShowsTheReasonAndTheDesignSize) {
   struct {
     const char* what;
     QString folder;
@@ -112,7 +112,7 @@ TEST_F(PlayerWindow, StartUpFailureShowsTheReasonAndTheDesignSize) {
 }
 
 // Every control where the design puts it, in pixels of 15 form units.
-TEST_F(PlayerWindow, ControlsSitWhereTheDesignPutsThem) {
+TEST_F(ChapterviewWindow, ControlsSitWhereTheDesignPutsThem) {
   startOn(content.path());
   struct {
     QWidget* control;
@@ -175,7 +175,7 @@ TEST_F(PlayerWindow, ControlsSitWhereTheDesignPutsThem) {
 
 // A pick shows the description (or empties the box), plays the clip and
 // expands the window centred vertically, left edge kept.
-TEST_F(PlayerWindow, MediaChoiceDescribesPlaysAndExpands) {
+TEST_F(ChapterviewWindow, MediaChoiceDescribesPlaysAndExpands) {
   startOn(content.path());
   pickChapter(QStringLiteral("Alpha"));
   w->move(37, 20);  // the user moved the window
@@ -204,7 +204,7 @@ TEST_F(PlayerWindow, MediaChoiceDescribesPlaysAndExpands) {
 // A chapter pick refills the list with nothing selected and collapses, but
 // the player plays on and the description stays; the same chapter again
 // counts as a pick too, and sees files added meanwhile.
-TEST_F(PlayerWindow, ChapterChoiceRefillsCollapsesAndLeavesThePlayer) {
+TEST_F(ChapterviewWindow, ChapterChoiceRefillsCollapsesAndLeavesThePlayer) {
   startOn(content.path());
   pickChapter(QStringLiteral("Alpha"));
   EXPECT_EQ(mediaNames(),
@@ -251,7 +251,7 @@ TEST_F(PlayerWindow, ChapterChoiceRefillsCollapsesAndLeavesThePlayer) {
 }
 
 // Stepping through the list with the arrow keys plays every entry in turn.
-TEST_F(PlayerWindow, ArrowKeysPlayEachEntry) {
+TEST_F(ChapterviewWindow, ArrowKeysPlayEachEntry) {
   startOn(content.path());
   pickChapter(QStringLiteral("Alpha"));
   w->lstMedia->setFocus();
@@ -271,7 +271,7 @@ TEST_F(PlayerWindow, ArrowKeysPlayEachEntry) {
 
 // A chapter folder removed while the program runs: an empty list and the
 // reason in the description box, no box, no end.
-TEST_F(PlayerWindow, VanishedChapterSaysSoAndGoesOn) {
+TEST_F(ChapterviewWindow, VanishedChapterSaysSoAndGoesOn) {
   startOn(content.path());
   QDir(content.path(QStringLiteral("Beta"))).removeRecursively();
   pickChapter(QStringLiteral("Beta"));
@@ -284,7 +284,7 @@ TEST_F(PlayerWindow, VanishedChapterSaysSoAndGoesOn) {
 
 // Names that are not valid text show with replacement characters and still
 // open: the description by its bytes, the clip through the file itself.
-TEST_F(PlayerWindow, NamesThatAreNotTextStillOpen) {
+TEST_F(ChapterviewWindow, NamesThatAreNotTextStillOpen) {
   content.clip("Caf\xe9/\xff.wav");
   content.file("Caf\xe9/Desc_\xff.txt", "bytes \xe9");
   startOn(content.path());
@@ -307,11 +307,11 @@ TEST_F(PlayerWindow, NamesThatAreNotTextStillOpen) {
 
 // A program folder whose name is not valid text: the content beside the
 // program still reads, and a document goes out as the folder's own bytes.
-TEST_F(PlayerWindow, ProgramFolderThatIsNotTextStillReads) {
+TEST_F(ChapterviewWindow, ProgramFolderThatIsNotTextStillReads) {
   content.file("\xc9l\xe8ve/readMe1st.txt", "Welcome.");
   content.clip("\xc9l\xe8ve/Chapter/a.wav");
   content.file("\xc9l\xe8ve/Info.pdf", "%PDF-1.4\n");
-  w = std::make_unique<frmPlayer>(content.native("\xc9l\xe8ve"));
+  w = std::make_unique<PlayerWindow>(content.native("\xc9l\xe8ve"));
   w->start();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   EXPECT_TRUE(boxes.shown.isEmpty());
@@ -325,7 +325,7 @@ TEST_F(PlayerWindow, ProgramFolderThatIsNotTextStillReads) {
 }
 
 // The menus: documents only when they are there, the About box, Exit.
-TEST_F(PlayerWindow, MenusOpenDocumentsAboutAndExit) {
+TEST_F(ChapterviewWindow, MenusOpenDocumentsAboutAndExit) {
   startOn(content.path());
   auto clickBar = [&](QAction* a) {
     QTest::mouseClick(w->menuBar(), Qt::LeftButton, {}, w->menuBar()->actionGeometry(a).center());

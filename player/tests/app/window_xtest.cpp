@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "frmplayer.h"
+#include "playerwindow.h"
 #include "playerwindowtest.h"
 #include "xgeometry.h"
 

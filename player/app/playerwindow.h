@@ -1,9 +1,9 @@
 #pragma once
-// Chapterview's only window. The catalogue decides what the folder holds;
-// this window shows it: pick a chapter in cboChapter and its media files
-// fill lstMedia; pick one of them and its description shows, it plays in
-// wmp, and the window grows to show the player, centred vertically. A chapter
-// pick shrinks it again and leaves the player running.
+// Chapterview's only window, the view of the headless frmPlayer: it maps a
+// pick in cboChapter or lstMedia to the form's handler, shows the form's
+// models in the controls, plays what the form chose in wmp and gives the
+// window the outer height and placing the form asks for. A chapter pick
+// shrinks the window and leaves the player running.
 //
 // Heights are outer heights in form units (title bar and borders included),
 // so they are re-applied whenever the window system's frame becomes known
@@ -13,7 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "catalogue.h"
+#include "frmplayer.h"
+#include "nativefile.h"
 
 class QAction;
 class QComboBox;
@@ -24,20 +25,22 @@ class QMenu;
 class QPlainTextEdit;
 class MediaStrip;
 
-class frmPlayer : public QMainWindow {
+class PlayerWindow : public QMainWindow {
   Q_OBJECT
  public:
   // programFolder: the folder that holds the content, as native bytes
   // (a name that is not valid text still opens) or as Qt names paths.
-  explicit frmPlayer(const QByteArray& programFolder, QWidget* parent = nullptr);
-  explicit frmPlayer(const QString& programFolder, QWidget* parent = nullptr);
+  explicit PlayerWindow(const QByteArray& programFolder, QWidget* parent = nullptr);
+  explicit PlayerWindow(const QString& programFolder, QWidget* parent = nullptr);
 
   // The folder that holds the running program, as native bytes.
   static QByteArray programFolder();
-  ~frmPlayer() override;
+  ~PlayerWindow() override;
 
   // The load step, then the window shown centred on its screen.
   void start();
+
+  const chapterview::frmPlayer& form() const { return form_; }
 
   // The top that the last media choice computed, in form units.
   std::optional<float> lastTop() const { return lastTop_; }
@@ -64,21 +67,19 @@ class frmPlayer : public QMainWindow {
 
  private:
   void load();
-  void chapterChoice();
+  void chapterChoice(int index);
   void mediaChoice();
   void openDocument(const char* fileName);
   void about();
+  void showDescription();
 
-  void setOuterHeight(int formUnits);
   void applyOuterHeight();
   void centreOnScreen();
   void centreVertically();
   QMargins frame() const;
 
-  chapterview::Catalogue catalogue_;
-  std::optional<int> outerHeight_;  // form units, once the program has set one
-  int frameUsed_ = 0;               // frame pixels the last height was computed with
-  enum class Placement { None, Centred, Vertical } placement_ = Placement::None;
+  chapterview::frmPlayer form_;
+  int frameUsed_ = 0;  // frame pixels the last height was computed with
   std::optional<float> lastTop_;
-  int heldFile_ = -1;  // keeps a file open whose name Qt cannot spell
+  nativefile::OpenName playing_;  // keeps a file open whose name Qt cannot spell
 };

@@ -1,11 +1,7 @@
-#include "frmplayer.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "playerwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -16,24 +12,20 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QUrl>
 #include <QWindow>
 #include <cmath>
-#include <filesystem>
 
+#include "codepageqt.h"
 #include "dialogs.h"
+#include "documents.h"
 #include "mediastrip.h"
 #include "playergeometry.h"
 #include "programfolder.h"
-#include "codepageqt.h"
 
 using namespace chapterview;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tellmar Trainer V1.x");
-const QString kAboutTitle = QStringLiteral("Tellmar Trainer V2.x");
-const QString kProgramTitle = QStringLiteral("TellmarTrainer V2.x");
 // One line: a message box wraps a text wider than about 500 pixels.
 const QString kLegalNotice = QStringLiteral("\u00a9 2026 the Tellmar Trainer authors. All rights reserved.");
 const QColor kDarkGrey(64, 64, 64);
@@ -93,10 +85,6 @@ QString shownName(const std::string& native) {
   return QFile::decodeName(QByteArray::fromStdString(native));
 }
 
-std::string nativeOf(const QVariant& data) {
-  return data.toByteArray().toStdString();
-}
-
 // The white outline the player lies on.
 class RectangleShape : public QWidget {
  public:
@@ -125,17 +113,17 @@ QIcon programIcon() {
 
 }  // namespace
 
-frmPlayer::frmPlayer(const QString& programFolder, QWidget* parent)
-    : frmPlayer(QFile::encodeName(programFolder), parent) {}
+PlayerWindow::PlayerWindow(const QString& programFolder, QWidget* parent)
+    : PlayerWindow(QFile::encodeName(programFolder), parent) {}
 
-QByteArray frmPlayer::programFolder() {
+QByteArray PlayerWindow::programFolder() {
   return QByteArray::fromStdString(programfolder::path().native());
 }
 
-frmPlayer::frmPlayer(const QByteArray& programFolder, QWidget* parent)
-    : QMainWindow(parent), catalogue_(programFolder.toStdString()) {
+PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
+    : QMainWindow(parent), form_(programFolder.toStdString()) {
   setObjectName(QStringLiteral("frmPlayer"));
-  setWindowTitle(kCaption);
+  setWindowTitle(QString::fromUtf8(kCaption));
   setWindowIcon(programIcon());
   // Sizable, with a minimise and no maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -167,7 +155,7 @@ frmPlayer::frmPlayer(const QByteArray& programFolder, QWidget* parent)
   cboChapter->setEditable(false);
   cboChapter->setInsertPolicy(QComboBox::InsertAtBottom);
   // activated, not currentIndexChanged: picking the same chapter again counts.
-  connect(cboChapter, &QComboBox::activated, this, &frmPlayer::chapterChoice);
+  connect(cboChapter, &QComboBox::activated, this, &PlayerWindow::chapterChoice);
 
   lstMedia = new QListWidget(Picture1);
   lstMedia->setObjectName(QStringLiteral("lstMedia"));
@@ -178,7 +166,7 @@ frmPlayer::frmPlayer(const QByteArray& programFolder, QWidget* parent)
   // measure each of a large chapter's thousands of names.
   lstMedia->setUniformItemSizes(true);
   // Every change of the selection, by mouse or arrow key, plays the entry.
-  connect(lstMedia, &QListWidget::itemSelectionChanged, this, &frmPlayer::mediaChoice);
+  connect(lstMedia, &QListWidget::itemSelectionChanged, this, &PlayerWindow::mediaChoice);
   lstMedia->installEventFilter(this);
 
   Frame1 = new QGroupBox(QStringLiteral("Description"), Picture1);
@@ -216,7 +204,7 @@ frmPlayer::frmPlayer(const QByteArray& programFolder, QWidget* parent)
   mnuExit = bar->addAction(QStringLiteral("Exit"));
   mnuExit->setObjectName(QStringLiteral("mnuExit"));
   connect(mnuInfo, &QAction::triggered, this, [this] { openDocument("Info.pdf"); });
-  connect(mnuAbout, &QAction::triggered, this, &frmPlayer::about);
+  connect(mnuAbout, &QAction::triggered, this, &PlayerWindow::about);
   connect(mnuManual, &QAction::triggered, this, [this] { openDocument("PlayerManual.pdf"); });
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
 
@@ -224,123 +212,84 @@ frmPlayer::frmPlayer(const QByteArray& programFolder, QWidget* parent)
   resize(toPixels(designClientWidth), bar->sizeHint().height() + toPixels(designClientHeight));
 }
 
-frmPlayer::~frmPlayer() {
-  if (heldFile_ >= 0) ::close(heldFile_);
-}
+PlayerWindow::~PlayerWindow() = default;
 
-void frmPlayer::start() {
+void PlayerWindow::start() {
   centreOnScreen();  // a start-up failure box centres on the window
   load();
   centreOnScreen();
   show();
 }
 
-void frmPlayer::load() {
-  // Any failure skips the remaining steps; what was added so far stays.
-  auto failed = [this](const std::string& why) {
-    dialogs::messageBox(this, kProgramTitle, QString::fromStdString(why), dialogs::Icon::None);
-  };
-  auto chapters = catalogue_.listChapters();
-  for (const std::string& name : chapters.value)
-    cboChapter->addItem(shownName(name), QByteArray::fromStdString(name));
-  cboChapter->setCurrentIndex(-1);  // a combo box selects its first entry by itself
-  if (!chapters.ok()) return failed(chapters.failure);
-
-  auto readMe = catalogue_.readMeText();
-  if (!readMe.ok()) return failed(readMe.failure);
-  txtDescription->setPlainText(shownText(readMe.value));
-
-  setOuterHeight(collapsedHeight);
+void PlayerWindow::showDescription() {
+  const chapterview::Description& d = form_.txtDescription;
+  txtDescription->setPlainText(d.kind == chapterview::Description::Kind::FileBytes
+                                   ? shownText(d.text)
+                                   : QString::fromStdString(d.text));
 }
 
-void frmPlayer::chapterChoice() {
-  std::string chapter = nativeOf(cboChapter->currentData());
+void PlayerWindow::load() {
+  form_.load();
+  for (const std::string& name : form_.cboChapter)
+    cboChapter->addItem(shownName(name), QByteArray::fromStdString(name));
+  cboChapter->setCurrentIndex(-1);  // a combo box selects its first entry by itself
+  if (form_.failureBox) {
+    dialogs::messageBox(this, QString::fromUtf8(kProgramTitle), QString::fromStdString(*form_.failureBox),
+                        dialogs::Icon::None);
+    return;
+  }
+  showDescription();
+  applyOuterHeight();
+}
+
+void PlayerWindow::chapterChoice(int index) {
+  const bool described = form_.chapterChoice(index);
   lstMedia->clear();
-  auto media = catalogue_.listMediaFiles(chapter);
-  for (const std::string& name : media.value) {
+  for (const std::string& name : form_.lstMedia) {
     // Complete before it goes in, so the list lays it out once.
     auto* item = new QListWidgetItem(shownName(name));
     item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     lstMedia->addItem(item);
   }
   lstMedia->setCurrentItem(nullptr);
-  // A chapter folder that went away after the start: an empty list, and the
-  // reason where the student is reading anyway.
-  if (!media.ok()) txtDescription->setPlainText(QString::fromStdString(media.failure));
-  placement_ = Placement::None;  // top and left stay where they are
-  setOuterHeight(collapsedHeight);
+  if (described) showDescription();
+  applyOuterHeight();
 }
 
-void frmPlayer::mediaChoice() {
-  if (cboChapter->currentIndex() < 0) return;
+void PlayerWindow::mediaChoice() {
   const QList<QListWidgetItem*> selected = lstMedia->selectedItems();
-  if (selected.isEmpty()) return;
-  std::string chapter = nativeOf(cboChapter->currentData());
-  std::string name = nativeOf(selected.first()->data(Qt::UserRole));
-
-  auto desc = catalogue_.descriptionText(chapter, name);
-  txtDescription->setPlainText(desc.ok() ? shownText(desc.value) : QString::fromStdString(desc.failure));
-
-  std::string path = catalogue_.mediaPath(chapter, name);
-  QByteArray bytes = QByteArray::fromStdString(path);
-  QString url = QFile::decodeName(bytes);
-  int previous = heldFile_;
-  heldFile_ = -1;
-  if (QFile::encodeName(url) != bytes) {
-    // Qt cannot spell this name, so hand the player the file itself: an
-    // open descriptor is reachable under a name that is plain text.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      heldFile_ = fd;
-      url = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    }
-  }
-  wmp->setURL(url);
+  if (selected.isEmpty() || !form_.mediaChoice(lstMedia->row(selected.first()))) return;
+  showDescription();
+  // The name of the item before stays open until the player has let it go.
+  nativefile::OpenName next(*form_.playing);
+  wmp->setURL(next.name());
   wmp->play();
-  if (previous >= 0) ::close(previous);
-
-  setOuterHeight(expandedHeight);
+  playing_ = std::move(next);
+  applyOuterHeight();
   centreVertically();
 }
 
-void frmPlayer::openDocument(const char* fileName) {
-  std::string path = catalogue_.programFolder();
-  if (path.empty() || path.back() != '/') path += '/';
-  path += fileName;
-  // Checked first so that a missing document raises no desktop error.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return;
-  QByteArray bytes = QByteArray::fromStdString(path);
-  QString text = QFile::decodeName(bytes);
-  // A path Qt cannot spell goes as percent-encoded bytes, which a viewer
-  // turns back into the same bytes.
-  QDesktopServices::openUrl(QFile::encodeName(text) == bytes
-                                ? QUrl::fromLocalFile(text)
-                                : QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
+void PlayerWindow::openDocument(const char* fileName) {
+  if (const auto path = form_.documentPath(fileName)) documents::open(*path);
 }
 
-void frmPlayer::about() {
-  dialogs::messageBox(this, kAboutTitle, kLegalNotice, dialogs::Icon::Information);
+void PlayerWindow::about() {
+  dialogs::messageBox(this, QString::fromUtf8(kAboutTitle), kLegalNotice, dialogs::Icon::Information);
 }
 
-QMargins frmPlayer::frame() const {
+QMargins PlayerWindow::frame() const {
   QWindow* w = windowHandle();
   return w ? w->frameMargins() : QMargins();
 }
 
-void frmPlayer::setOuterHeight(int formUnits) {
-  outerHeight_ = formUnits;
-  applyOuterHeight();
-}
-
-void frmPlayer::applyOuterHeight() {
+void PlayerWindow::applyOuterHeight() {
   QMargins m = frame();
   frameUsed_ = m.top() + m.bottom();
-  resize(width(), clientHeightFor(*outerHeight_, frameUsed_));
+  if (form_.outerHeight) resize(width(), clientHeightFor(*form_.outerHeight, frameUsed_));
 }
 
-void frmPlayer::centreOnScreen() {
-  placement_ = Placement::Centred;
+void PlayerWindow::centreOnScreen() {
+  form_.started();
   if (!screen()) return;  // no screen attached: nothing to centre on
   QRect s = screen()->geometry();
   QRect f = frameGeometry();
@@ -349,8 +298,7 @@ void frmPlayer::centreOnScreen() {
 
 // The screen's full height, taskbar included, against the outer height as
 // it stands now; the left edge stays where the user put it.
-void frmPlayer::centreVertically() {
-  placement_ = Placement::Vertical;
+void PlayerWindow::centreVertically() {
   if (!screen()) return;
   const float screenHeight = static_cast<float>(screen()->geometry().height() * formUnitsPerPixel);
   const float windowHeight = static_cast<float>(frameGeometry().height() * formUnitsPerPixel);
@@ -362,7 +310,7 @@ void frmPlayer::centreVertically() {
 // With nothing selected, the first arrow key selects the entry under the
 // cursor (the first one) rather than stepping past it: the list view puts
 // its cursor on the first entry, unselected, when it gets the focus.
-bool frmPlayer::eventFilter(QObject* watched, QEvent* e) {
+bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == lstMedia && e->type() == QEvent::KeyPress && lstMedia->count() > 0 &&
       lstMedia->selectedItems().isEmpty()) {
     int key = static_cast<QKeyEvent*>(e)->key();
@@ -375,14 +323,14 @@ bool frmPlayer::eventFilter(QObject* watched, QEvent* e) {
   return QMainWindow::eventFilter(watched, e);
 }
 
-bool frmPlayer::event(QEvent* e) {
+bool PlayerWindow::event(QEvent* e) {
   bool handled = QMainWindow::event(e);
   switch (e->type()) {
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange: {
-      if (!outerHeight_ || isMinimized()) break;
+      if (!form_.outerHeight || isMinimized()) break;
       QMargins m = frame();
       // No frame at all is a passing state (unmapped, minimised), not a new one.
       if (m.top() + m.bottom() == frameUsed_ || m.isNull()) break;
@@ -390,9 +338,17 @@ bool frmPlayer::event(QEvent* e) {
       // did just before, were computed without it. Later frame changes only
       // fix the height and leave the window where the user has it.
       applyOuterHeight();
-      if (placement_ == Placement::Centred) centreOnScreen();
-      if (placement_ == Placement::Vertical) centreVertically();
-      placement_ = Placement::None;
+      switch (form_.placementAfterFrameChange()) {
+        case chapterview::Placement::Centred:
+          centreOnScreen();
+          break;
+        case chapterview::Placement::Vertical:
+          centreVertically();
+          break;
+        case chapterview::Placement::None:
+          break;
+      }
+      form_.placementAfterFrameChange();  // once: later changes leave the window where it is
       break;
     }
     default:
