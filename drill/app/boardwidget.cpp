@@ -1,5 +1,7 @@
 #include "boardwidget.h"
 
+#include "qtcolour.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -9,10 +11,6 @@
 namespace keyloft {
 
 namespace {
-
-QColor toQColor(Colour c) {
-  return QColor(red(c), greenOf(c), blueOf(c));
-}
 
 QRect toQRect(const Rect& r) {
   return QRect(r.left, r.top, r.width, r.height);

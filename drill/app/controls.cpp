@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "board.h"
+#include "qtcolour.h"
 
 namespace keyloft {
 
@@ -18,7 +19,7 @@ QPixmap blank(int w, int h) {
 }
 
 // The strip's colour and height: navy, 25 window units, taller than the frame.
-const QColor stripColour(red(colours::navy), greenOf(colours::navy), blueOf(colours::navy));
+const QColor stripColour = toQColor(colours::navy);
 constexpr int stripHeight = 25;
 
 }  // namespace

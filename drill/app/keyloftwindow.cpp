@@ -13,20 +13,17 @@
 #include <QScreen>
 
 #include "boardwidget.h"
+#include "codepageqt.h"
 #include "controls.h"
 #include "keymap.h"
 #include "mediastrip.h"
-#include "codepageqt.h"
+#include "qtcolour.h"
 
 namespace keyloft {
 
 namespace {
 
 constexpr int clientWidth = 989, clientHeight = 184;
-
-QColor toQColor(Colour c) {
-  return QColor(red(c), greenOf(c), blueOf(c));
-}
 
 // The client area paints its own back colour, so the controls on it keep
 // their default palette instead of inheriting a black one.

@@ -14,6 +14,7 @@
 
 #include "contentcheck.h"
 #include "probe.h"
+#include "programfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,7 @@ namespace {
 
 std::string defaultFolder() {
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  const fs::path dir = ec ? fs::current_path(ec) : self.parent_path();
+  const fs::path dir = programfolder::path();
   if (fs::exists(dir / "readMe1st.txt", ec)) return dir.native();
   return (dir.parent_path() / "Chapterview").native();
 }
