@@ -88,8 +88,7 @@ class Checker {
   void checkEncoding(const std::string& path, const std::string& text) {
     if (check::looksLikeUtf8(text))
       add(path, Severity::Warning,
-          "the text is saved as UTF-8, but Chapterview reads Windows-1252: " +
-              check::misreadExample(text));
+          "the text is saved as UTF-8, but Chapterview reads Windows-1252: " + check::misreadExample(text));
   }
 
   void checkReadMe() {

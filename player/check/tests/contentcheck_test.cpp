@@ -49,8 +49,7 @@ class ContentFolder : public testing::Test {
   }
 
   std::string report() {
-    return suitetest::replaceAll(check::formatReport(checkContentFolder(cv_.native())), cv_.native(),
-                                 "cv");
+    return suitetest::replaceAll(check::formatReport(checkContentFolder(cv_.native())), cv_.native(), "cv");
   }
 
   suitetest::ScratchFolder scratch_{"chapterview-check"};
