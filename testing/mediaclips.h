@@ -1,10 +1,13 @@
 #pragma once
 // What the media strip's tests share: waiting on the event loop, a line that
-// says where the strip stands, and short clips made once per name by ffmpeg.
+// says where the strip stands, short clips made once per name by ffmpeg, and
+// the strip's controls and windows looked up.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -67,6 +70,35 @@ inline QString clip(const QString& name, int seconds = 1) {
   EXPECT_TRUE(ran) << "ffmpeg could not make " << name.toStdString() << ": "
                    << ffmpeg.readAllStandardError().toStdString();
   return path;
+}
+
+// Writes a fixture file of these bytes; its path.
+inline QString writeFile(const QString& name, const QByteArray& bytes) {
+  const QString path = fixtures() + QLatin1Char('/') + name;
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
+template <typename T>
+inline T* control(const MediaStrip& strip, const char* name) {
+  T* w = strip.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+// Any window besides the strip itself: a dialog the player raised.
+inline QWidget* strayWindow(const MediaStrip& strip) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != &strip && w->isVisible()) return w;
+  return nullptr;
+}
+
+inline bool sawState(const QSignalSpy& spy, int state) {
+  for (const auto& args : spy)
+    if (args.at(0).toInt() == state) return true;
+  return false;
 }
 
 }  // namespace mediatest
