@@ -41,8 +41,9 @@ inline std::string trimmed(std::string s) {
 }
 
 inline void writeLessonFolder(const TempDir& dir, const std::vector<std::string>& lesson,
-                       const std::vector<std::string>& flash = {"f0", "f1", "f2", "f3", "f4", "f5", "f6"},
-                       const std::vector<std::string>& ending = {"e0", "e1"}) {
+                              const std::vector<std::string>& flash = {"f0", "f1", "f2", "f3", "f4", "f5",
+                                                                       "f6"},
+                              const std::vector<std::string>& ending = {"e0", "e1"}) {
   suitetest::LessonFiles({.title = "Old title\r\nHome Row Drill\r\n",
                           .guides = guideFile(),
                           .lesson = crlfLines(lesson),

@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVideoWidget>

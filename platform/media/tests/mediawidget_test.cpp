@@ -16,7 +16,6 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVideoWidget>
