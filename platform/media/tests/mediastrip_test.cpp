@@ -27,14 +27,7 @@
 
 namespace {
 
-using mediatest::clip;
-using mediatest::control;
-using mediatest::eventually;
-using mediatest::fixtures;
-using mediatest::now;
-using mediatest::sawState;
-using mediatest::strayWindow;
-using mediatest::writeFile;
+using namespace mediatest;
 
 // Making the player costs start-up time, so nothing of it may exist before
 // the first item; the item then comes with the stored settings.

@@ -26,14 +26,7 @@
 
 namespace {
 
-using mediatest::clip;
-using mediatest::control;
-using mediatest::eventually;
-using mediatest::fixtures;
-using mediatest::now;
-using mediatest::sawState;
-using mediatest::strayWindow;
-using mediatest::writeFile;
+using namespace mediatest;
 
 TEST(MediaStripPlayer, GoesDownWithItsWindow) {
   for (const auto layout : {MediaStrip::Layout::ControlsOnly, MediaStrip::Layout::VideoAbove}) {
