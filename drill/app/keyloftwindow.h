@@ -11,12 +11,15 @@
 // held key repeats as release + press pairs: the releases are dropped, so the
 // form sees presses only, as on Windows.
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "frmkeyloft.h"
+#include "historyservice.h"
+#include "progresswindow.h"
 #include "qtdrillplatform.h"
 
 class QLabel;
@@ -41,6 +44,15 @@ class KeyloftWindow : public QMainWindow {
   // without a window (another copy runs, or the lesson was refused).
   std::optional<int> startUp(const std::filesystem::path& programFolder);
 
+  // Keeps the student's runs in this history file (Help > Progress shows
+  // them). Without it nothing is kept: the program asks for it, tests may.
+  void keepHistory(const std::filesystem::path& file);
+  HistoryService* history() const { return history_.get(); }
+  // Help > Progress and Help > Forget my progress.
+  void showProgress();
+  void forgetProgress();
+  ProgressWindow* progressWindow() const { return progress_; }
+
   frmKeyloft& form() { return *form_; }
   QtDrillPlatform& platform() { return platform_; }
   QWidget* client() const { return client_; }
@@ -48,6 +60,7 @@ class KeyloftWindow : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildControls();
@@ -76,6 +89,11 @@ class KeyloftWindow : public QMainWindow {
   MediaStrip* mp_ = nullptr;
   QLabel* lblTime_ = nullptr;
   QTimer *timer1_ = nullptr, *timer2_ = nullptr, *timer3_ = nullptr;
+
+  QPointer<ProgressWindow> progress_;
+  // Declared after the form, so it goes first; its answers come back to the
+  // window as queued calls only.
+  std::unique_ptr<HistoryService> history_;
 
   bool closing_ = false;  // widgets going: focus and player events reach no handler
   std::string shownCaption_, shownTime_;

@@ -47,6 +47,21 @@ struct LessonProgress {
   std::vector<std::array<int, 257>> counts_ = std::vector<std::array<int, 257>>(256);
 };
 
+// What the chart plots: the runs in time order, and past maxPoints runs the
+// means of equal groups of consecutive runs, so a long history stays a
+// readable line and a cheap one to draw.
+struct ChartPoint {
+  std::int64_t time = 0;  // the group's last run
+  std::optional<double> charactersPerMinute, accuracy;
+  int runs = 1;  // how many runs the point stands for
+};
+std::vector<ChartPoint> chartPoints(const std::vector<LessonProgress::Run>& runs, std::size_t maxPoints);
+
+// What the progress window says below the picture, a sentence a line: why
+// the last run was not saved, why the history could not be read, what lines
+// were skipped, and the missed characters no key of the picture types.
+std::vector<std::string> progressNotes(const LessonProgress& progress, const std::string& writeProblem);
+
 // The runs of the lesson in `folder` (native bytes) from the history file.
 LessonProgress readLessonProgress(const std::filesystem::path& file, std::string_view folder);
 
