@@ -148,7 +148,7 @@ std::optional<std::string> appendHistoryLine(const fs::path& file, std::string_v
   return because("Cannot write to the history file", file, err);
 }
 
-HistoryScan scanHistoryFile(const fs::path& file, const std::function<void(RunRecord&&)>& onRecord) {
+HistoryScan scanHistoryFile(const fs::path& file, const std::function<void(const RunRecord&)>& onRecord) {
   HistoryScan scan;
   bool locked = false;
   Fd fd(openLocked(file, O_RDONLY, LOCK_SH, locked));

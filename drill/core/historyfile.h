@@ -37,7 +37,7 @@ struct HistoryScan {
 
 // Hands each record of the file to onRecord, in file order.
 HistoryScan scanHistoryFile(const std::filesystem::path& file,
-                            const std::function<void(RunRecord&&)>& onRecord);
+                            const std::function<void(const RunRecord&)>& onRecord);
 
 struct ForgetOutcome {
   std::size_t removed = 0;

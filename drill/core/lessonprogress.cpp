@@ -12,7 +12,7 @@ std::optional<double> LessonProgress::Run::charactersPerMinute() const {
 }
 
 std::optional<double> LessonProgress::Run::accuracy() const {
-  if (right + wrong <= 0) return std::nullopt;
+  if (right <= 0 && wrong <= 0) return std::nullopt;
   return static_cast<double>(right) * 100.0 / (static_cast<double>(right) + wrong);
 }
 
@@ -105,7 +105,7 @@ std::vector<std::string> progressNotes(const LessonProgress& p, const std::strin
 
 LessonProgress readLessonProgress(const std::filesystem::path& file, std::string_view folder) {
   LessonProgress p;
-  p.scan = scanHistoryFile(file, [&](RunRecord&& r) {
+  p.scan = scanHistoryFile(file, [&](const RunRecord& r) {
     if (r.folder == folder) p.add(r);
   });
   return p;

@@ -76,12 +76,12 @@ std::vector<Missed> missedCharacters(const MissTally& tally) {
 
 }  // namespace
 
-std::int64_t charactersPerMinute(int judged, std::int64_t seconds) {
-  return roundedQuotient(std::int64_t{judged} * 60, seconds);
+std::int64_t charactersPerMinute(std::int64_t judged, std::int64_t seconds) {
+  return roundedQuotient(judged * 60, seconds);
 }
 
-std::int64_t wordsPerMinuteTenths(int judged, std::int64_t seconds) {
-  return roundedQuotient(std::int64_t{judged} * 600, seconds * wordLength);
+std::int64_t wordsPerMinuteTenths(std::int64_t judged, std::int64_t seconds) {
+  return roundedQuotient(judged * 600, seconds * wordLength);
 }
 
 void MissTally::add(unsigned char expected, int typed) {

@@ -38,8 +38,8 @@ struct LessonFigures {
 
 // Speeds over the stopwatch time, rounded half up: judged keys per minute,
 // and words (five keys) per minute in tenths. The seconds must be above 0.
-std::int64_t charactersPerMinute(int judged, std::int64_t seconds);
-std::int64_t wordsPerMinuteTenths(int judged, std::int64_t seconds);
+std::int64_t charactersPerMinute(std::int64_t judged, std::int64_t seconds);
+std::int64_t wordsPerMinuteTenths(std::int64_t judged, std::int64_t seconds);
 
 // UTF-8, one figure a line joined by "\n". Speeds count every judged key over
 // the stopwatch time. The three characters missed most follow, each with its

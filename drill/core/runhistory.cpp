@@ -153,8 +153,15 @@ class Json {
         continue;
       }
       if (b < 0x80) {
-        out += static_cast<char>(b);
-        ++i_;
+        // A run of plain characters at once: most of a line is such runs.
+        std::size_t end = i_ + 1;
+        while (end < s_.size()) {
+          const auto c = static_cast<unsigned char>(s_[end]);
+          if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+          ++end;
+        }
+        out.append(s_.data() + i_, end - i_);
+        i_ = end;
         continue;
       }
       const std::size_t n = codepage::utf8SequenceAt(s_, i_);
@@ -187,6 +194,20 @@ class Json {
 
   // A count: a whole number from 0 to INT_MAX.
   bool count(int& out) {
+    ws();
+    // Plain digits, the form every writer uses, without the general number reader.
+    std::size_t end = i_;
+    while (end < s_.size() && end - i_ < 10 && s_[end] >= '0' && s_[end] <= '9') ++end;
+    if (end > i_ && (end == s_.size() || (s_[end] != '.' && s_[end] != 'e' && s_[end] != 'E' &&
+                                          !(s_[end] >= '0' && s_[end] <= '9')))) {
+      if (s_[i_] == '0' && end - i_ > 1) return fail(), false;  // JSON has no leading zeros
+      std::int64_t v = 0;
+      for (std::size_t k = i_; k < end; ++k) v = v * 10 + (s_[k] - '0');
+      if (v > INT_MAX) return fail(), false;
+      out = static_cast<int>(v);
+      i_ = end;
+      return true;
+    }
     double d = 0;
     if (!number(d)) return false;
     if (!(d >= 0 && d <= INT_MAX) || d != static_cast<double>(static_cast<int>(d))) return fail(), false;
@@ -322,7 +343,8 @@ void sortMisses(std::vector<MissTally::Miss>& misses) {
   std::size_t out = 0;
   for (std::size_t i = 0; i < misses.size(); ++i) {
     if (out > 0 && misses[out - 1].expected == misses[i].expected && misses[out - 1].typed == misses[i].typed)
-      misses[out - 1].count += misses[i].count;
+      misses[out - 1].count = static_cast<int>(
+          std::min<std::int64_t>(INT_MAX, std::int64_t{misses[out - 1].count} + misses[i].count));
     else
       misses[out++] = misses[i];
   }
@@ -462,7 +484,7 @@ std::string formatRecord(const RunRecord& r) {
   out += ",\"right\":" + std::to_string(r.right);
   out += ",\"wrong\":" + std::to_string(r.wrong);
   // The speeds are for the reader of the file: the program works them out again.
-  const int judged = r.right + r.wrong;
+  const std::int64_t judged = std::int64_t{r.right} + r.wrong;
   if (r.seconds > 0) {
     const std::int64_t wpmTenths = wordsPerMinuteTenths(judged, r.seconds);
     out += ",\"cpm\":" + std::to_string(charactersPerMinute(judged, r.seconds));
@@ -496,7 +518,14 @@ LineKind parseRecordLine(std::string_view line, RunRecord& out) {
   if (!j.peek('{')) return LineKind::Foreign;
   j.take('{');
 
-  out = RunRecord{};
+  // Field by field, so the strings keep their room from line to line.
+  out.time = 0;
+  out.utcOffsetMinutes = 0;
+  out.folder.clear();
+  out.title.clear();
+  out.complete = false;
+  out.seconds = out.right = out.wrong = 0;
+  out.misses.clear();
   std::optional<double> version;
   bool hasTime = false, hasFolder = false, hasComplete = false, hasSeconds = false, hasRight = false,
        hasWrong = false;
@@ -541,11 +570,8 @@ LineKind parseRecordLine(std::string_view line, RunRecord& out) {
   }
   const bool wellFormed = j.ok() && j.atEnd();
   if (wellFormed && !version) return LineKind::Foreign;
-  if (wellFormed && *version != historyFormat) {
-    return *version > historyFormat && *version == static_cast<double>(static_cast<int>(*version))
-               ? LineKind::Newer
-               : LineKind::Foreign;
-  }
+  if (wellFormed && *version != historyFormat)
+    return *version > historyFormat ? LineKind::Newer : LineKind::Foreign;
   if (!wellFormed || !hasTime || !hasFolder || !hasComplete || !hasSeconds || !hasRight || !hasWrong)
     return LineKind::Damaged;
   return LineKind::Record;
@@ -556,7 +582,7 @@ void HistoryScanner::line(std::string_view text, bool ended) {
   if (kind == LineKind::Blank) return;
   if (kind == LineKind::Record) {
     ++counts_.records;
-    onRecord_(std::move(scratch_));
+    onRecord_(scratch_);
     return;
   }
   // A line cut off by a crash or a full disc, last in the file.

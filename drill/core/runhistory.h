@@ -79,7 +79,7 @@ struct HistoryCounts {
 // bounded by maxHistoryLine whatever the input.
 class HistoryScanner {
  public:
-  explicit HistoryScanner(std::function<void(RunRecord&&)> onRecord) : onRecord_(std::move(onRecord)) {}
+  explicit HistoryScanner(std::function<void(const RunRecord&)> onRecord) : onRecord_(std::move(onRecord)) {}
   void feed(std::string_view bytes);
   void finish();
   const HistoryCounts& counts() const { return counts_; }
@@ -87,7 +87,7 @@ class HistoryScanner {
  private:
   void line(std::string_view text, bool ended);
 
-  std::function<void(RunRecord&&)> onRecord_;
+  std::function<void(const RunRecord&)> onRecord_;
   std::string pending_;
   bool overlong_ = false;  // dropping the rest of a line past maxHistoryLine
   HistoryCounts counts_;

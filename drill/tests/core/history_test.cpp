@@ -56,7 +56,7 @@ std::string readAll(const fs::path& p) {
 std::vector<RunRecord> scanText(const std::string& bytes, HistoryCounts* counts = nullptr,
                                 std::size_t chunk = std::string::npos) {
   std::vector<RunRecord> out;
-  HistoryScanner scanner([&](RunRecord&& r) { out.push_back(std::move(r)); });
+  HistoryScanner scanner([&](const RunRecord& r) { out.push_back(r); });
   for (std::size_t at = 0; at < bytes.size(); at += chunk)
     scanner.feed(std::string_view(bytes).substr(at, chunk));
   scanner.finish();
@@ -126,6 +126,7 @@ TEST(HistoryLine, TellsRecordsFromEverythingElse) {
       {"{}", LineKind::Foreign},
       {replaced("\"keyloft\":1", "\"keyloft\":2"), LineKind::Newer},
       {replaced("\"keyloft\":1", "\"keyloft\":0"), LineKind::Foreign},
+      {replaced("\"keyloft\":1", "\"keyloft\":1e300"), LineKind::Newer},
       {body.substr(0, body.size() / 2), LineKind::Damaged},
       {body + "}", LineKind::Damaged},
       {replaced("\"right\":40,", ""), LineKind::Damaged},
@@ -203,7 +204,7 @@ class HistoryFile : public ::testing::Test {
 
   std::vector<RunRecord> records(HistoryScan* scan = nullptr) {
     std::vector<RunRecord> out;
-    const HistoryScan s = scanHistoryFile(file, [&](RunRecord&& r) { out.push_back(std::move(r)); });
+    const HistoryScan s = scanHistoryFile(file, [&](const RunRecord& r) { out.push_back(r); });
     if (scan) *scan = s;
     return out;
   }
@@ -306,11 +307,11 @@ TEST_F(HistoryFile, AnUnwritableHistorySaysWhy) {
     ASSERT_TRUE(problem) << c.file;
     EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
     EXPECT_NE(problem->find(c.file.parent_path().filename().string()), std::string::npos) << *problem;
-    const HistoryScan scan = scanHistoryFile(c.file, [](RunRecord&&) { FAIL(); });
+    const HistoryScan scan = scanHistoryFile(c.file, [](const RunRecord&) { FAIL(); });
     EXPECT_TRUE(scan.problem || scan.missing) << c.file;
   }
-  EXPECT_TRUE(scanHistoryFile(inPlace, [](RunRecord&&) {}).problem);
-  EXPECT_TRUE(scanHistoryFile(pipe, [](RunRecord&&) {}).problem)
+  EXPECT_TRUE(scanHistoryFile(inPlace, [](const RunRecord&) {}).problem);
+  EXPECT_TRUE(scanHistoryFile(pipe, [](const RunRecord&) {}).problem)
       << "a pipe is no history, and is not waited on";
 }
 
@@ -385,6 +386,52 @@ TEST_F(HistoryFile, ProgressOfOneLessonAddsUpItsRunsOnly) {
   EXPECT_EQ(p.missed(';').total, 1);
   EXPECT_EQ(p.missed('s').total, 0);
   EXPECT_EQ(p.mostMissedTotal(), 5);
+}
+
+TEST(LessonChart, PointsInTimeOrderAndLongHistoriesInMeansOfGroups) {
+  std::vector<LessonProgress::Run> runs;
+  for (int i = 0; i < 10; ++i) runs.push_back({1000 + (9 - i) * 10, 0, true, 60, 10 * (9 - i), 0});
+  runs.push_back({5, 0, false, 0, 0, 0});  // no time and no key: no speed, no accuracy
+  auto points = chartPoints(runs, 100);
+  ASSERT_EQ(points.size(), 11u);
+  EXPECT_EQ(points[0].time, 5);
+  EXPECT_FALSE(points[0].charactersPerMinute);
+  EXPECT_FALSE(points[0].accuracy);
+  EXPECT_EQ(points[1].time, 1000);
+  EXPECT_DOUBLE_EQ(*points[1].charactersPerMinute, 0.0);
+  EXPECT_DOUBLE_EQ(*points[10].charactersPerMinute, 90.0);
+
+  points = chartPoints(runs, 4);  // 11 runs in groups of 3
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_EQ(points[0].runs, 3);
+  EXPECT_EQ(points[0].time, 1010);
+  EXPECT_DOUBLE_EQ(*points[0].charactersPerMinute, 5.0) << "the run without time is left out of the mean";
+  EXPECT_DOUBLE_EQ(*points[3].charactersPerMinute, 85.0);
+  EXPECT_EQ(points[3].runs, 2);
+}
+
+TEST(LessonChart, NotesSayWhatWentWrongAndWhatThePictureCannotShow) {
+  LessonProgress p;
+  EXPECT_TRUE(progressNotes(p, "").empty());
+  RunRecord r = sample();
+  r.misses = {{0xE9, 'e', 2}, {'a', 's', 1}, {0xA0, ' ', 1}};
+  p.add(r);
+  p.scan.counts.damaged = 1;
+  p.scan.counts.foreign = 3;
+  p.scan.counts.newer = 2;
+  p.scan.counts.unfinishedLastLine = true;
+  p.scan.problem = "Cannot read the history file /h: Input/output error.";
+  EXPECT_EQ(
+      progressNotes(p, "Cannot write to the history file /h: No space left on device."),
+      (std::vector<std::string>{
+          "Your last run could not be saved. Cannot write to the history file /h: No space left on device.",
+          "Your progress could not be read. Cannot read the history file /h: Input/output error.",
+          "1 line of the history file is damaged and skipped.",
+          "3 lines of the history file were not written by Keyloft and are skipped.",
+          "2 lines of the history file come from a newer Keyloft and are skipped.",
+          "The last line of the history file is unfinished and skipped.",
+          "Missed, with no key on the picture: no-break space 1 time, \xC3\xA9 2 times.",
+      }));
 }
 
 // The drill hands over its run without waiting, and a read asked for later sees it.
