@@ -203,6 +203,12 @@ void LessonMaker::decoded(char32_t c) {
   }
   lastWasCr_ = c == '\r';
   if (c == '\r' || c == '\n') return lineEnd();
+  // Most of any text: a plain key, which is itself.
+  if (c > 0x20 && c < 0x7F) {
+    keyByte(static_cast<unsigned char>(c));
+    lineHasText_ = true;
+    return;
+  }
   std::string keys;
   switch (classify(c, keys)) {
     case Kind::Key:
