@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "endsignal.h"
 #include "historyfile.h"
 #include "keyloftwindow.h"
 #include "programfolder.h"
@@ -11,6 +12,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   keyloft::KeyloftWindow window;
   window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  // Ended by the desktop (log-out, shut-down): closed as by its close box, so
+  // an unfinished run is kept. quit() also ends a box's own event loop.
+  endsignal::install(&window, [&window] {
+    window.close();
+    QCoreApplication::quit();
+  });
   if (auto code = window.startUp(programfolder::path())) return *code;
   return app.exec();
 }
