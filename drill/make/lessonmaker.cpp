@@ -133,33 +133,41 @@ std::string clearOfUtf8Lookalike(std::string row, std::vector<MakerNote>* notes,
     }
     i += n > 0 ? n : 1;
   }
-  return out;
+  // What is left keeps one space between words and none at the ends.
+  std::string tidy;
+  for (char c : out) {
+    if (c == ' ' && (tidy.empty() || tidy.back() == ' ')) continue;
+    tidy += c;
+  }
+  while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
+  return tidy;
 }
 
 }  // namespace
 
 void LessonMaker::feed(std::string_view bytes) {
-  if (!carry_.empty()) {
-    // A sequence the last piece cut off: completed from this one, or else
-    // its bytes are code-page characters.
-    const std::size_t old = carry_.size();
-    const std::size_t take = std::min(bytes.size(), 4 - old);
-    const std::string joined = carry_ + std::string(bytes.substr(0, take));
-    carry_.clear();
-    const auto lead = static_cast<unsigned char>(joined[0]);
-    if (joined.size() < sequenceLength(lead) && take == bytes.size()) {
-      carry_ = joined;
-      return;
+  // A sequence the last piece cut off takes its continuation bytes from this
+  // one; whatever breaks it makes its bytes code-page characters, as in a
+  // text read whole.
+  while (!carry_.empty() && !bytes.empty()) {
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    const std::size_t want = sequenceLength(static_cast<unsigned char>(carry_[0]));
+    if ((b & 0xC0) != 0x80) {
+      flushCarry();
+      break;
     }
-    const std::size_t n = codepage::utf8SequenceAt(joined, 0);
-    if (n > 1) {
-      decoded(decodeUtf8(joined, 0, n));
-      bytes.remove_prefix(n - old);
-    } else {
-      for (std::size_t k = 0; k < old; ++k)
-        decoded(codepage::toUnicode(static_cast<unsigned char>(joined[k])));
+    carry_ += static_cast<char>(b);
+    bytes.remove_prefix(1);
+    if (carry_.size() == want) {
+      if (codepage::utf8SequenceAt(carry_, 0) == want) {
+        decoded(decodeUtf8(carry_, 0, want));
+        carry_.clear();
+      } else {
+        flushCarry();
+      }
     }
   }
+  if (!carry_.empty()) return;
   for (std::size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (!started_) {
@@ -272,11 +280,15 @@ void LessonMaker::lineEnd() {
   ++line_;
 }
 
+void LessonMaker::flushCarry() {
+  const std::string bytes = std::move(carry_);
+  carry_.clear();
+  for (char b : bytes) decoded(codepage::toUnicode(static_cast<unsigned char>(b)));
+}
+
 LessonDraft LessonMaker::finish() {
   // A cut sequence at the very end is code-page bytes after all.
-  const std::string rest = std::move(carry_);
-  carry_.clear();
-  for (char b : rest) decoded(codepage::toUnicode(static_cast<unsigned char>(b)));
+  flushCarry();
   endWord();
   endRow();
   if (draft_.dropped > maxReported)

@@ -48,6 +48,7 @@ class LessonMaker {
   void endRow();
   void lineEnd();
   void drop(char32_t c);
+  void flushCarry();
 
   LessonDraft draft_;
   std::string carry_;     // the start of a UTF-8 sequence cut by a piece's end

@@ -90,7 +90,9 @@ TEST(MakeLesson, EveryKindOfTextGivesACleanLesson) {
       {"tabs, spaces, empty lines", "\t  one\t two  \r\n \r\n\r\n   \r\nthree   ", {"one two", "three"}, 0},
       {"untypeable and control characters", "x \xE4\xB8\xAD y\x01 z\xF0\x9F\x98\x80", {"x y z"}, 3},
       // "Ã©" in UTF-8: the code page's two letters that Keyloft would take for UTF-8 "é".
-      {"code-page letters that read as UTF-8", "ok \xC3\x83\xC2\xA9 ok", {"ok  ok"}, 1},
+      // A lead byte whose sequence another lead breaks: a code-page letter, then a whole sequence.
+      {"a UTF-8 sequence broken off", "Kon\xE2\xE5\x80\x99t", {"Kon\xE2t"}, 1},
+      {"code-page letters that read as UTF-8", "ok \xC3\x83\xC2\xA9 ok \xC3\x83\xC2\xA9", {"ok ok"}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
