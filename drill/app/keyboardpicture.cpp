@@ -91,7 +91,7 @@ void KeyboardPicture::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, false);
   QFont small = font();
-  small.setPixelSize(10);
+  small.setPixelSize(9);
   QFont big = font();
   big.setPixelSize(13);
   for (const KeyCap& k : standardKeyboard()) {
