@@ -2,11 +2,34 @@
 // the program.
 #include <QApplication>
 
+#include "commandline.h"
 #include "keyloftwindow.h"
 #include "programfolder.h"
 
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: %s [OPTION]...\n"
+    "Typing drill that judges every key right or wrong.\n"
+    "\n"
+    "The lesson is typed row by row. It is read from the tt folder beside the\n"
+    "program file, whatever the working folder. To drill a lesson of your own,\n"
+    "copy the program's whole folder, put your files in the copy's tt folder\n"
+    "and start the copy.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Qt's own options (such as -platform or -style) are passed on to Qt.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // SUITE_VERSION comes from the build.
+  if (auto code = commandline::answerInfo(argc, argv, kHelp, "Keyloft " SUITE_VERSION)) return *code;
   QApplication app(argc, argv);
+  if (auto code = commandline::refuseLeftovers(argc, argv)) return *code;
   keyloft::KeyloftWindow window;
   if (auto code = window.startUp(programfolder::path())) return *code;
   return app.exec();
