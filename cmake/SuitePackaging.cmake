@@ -219,7 +219,8 @@ if(BUILD_TESTING AND TARGET Keyloft AND TARGET Chapterview)
   # unpacked trees run through the /usr/bin links.
   add_test(NAME packages_deb_test
            COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
-                   ${suite_pkg_src}/check-debs ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+                   ${suite_pkg_src}/check-debs ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                   ${PROJECT_VERSION})
   set_tests_properties(packages_deb_test PROPERTIES LABELS xvfb RUN_SERIAL TRUE TIMEOUT 900
                        ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0")
 endif()
