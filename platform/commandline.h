@@ -42,10 +42,21 @@ inline int refuse(char** argv, const char* what, const char* arg) {
 }
 
 // For a program that takes no arguments of its own: the answer to --help or
-// --version anywhere on the line, or nothing when it should go on.
+// --version anywhere on the line, or nothing when it should go on. Its help
+// is followed by the options every such program has.
 inline std::optional<int> answerInfo(int argc, char** argv, const char* help, const char* version) {
   for (int i = 1; i < argc; ++i) {
-    if (isHelp(argv[i])) return printHelp(argv, help);
+    if (isHelp(argv[i])) {
+      printHelp(argv, help);
+      std::fputs(
+          "Options:\n"
+          "  -h, --help     display this help and exit\n"
+          "      --version  output version information and exit\n"
+          "\n"
+          "Qt's own options (such as -platform or -style) are passed on to Qt.\n",
+          stdout);
+      return 0;
+    }
     if (isVersion(argv[i])) return printVersion(version);
   }
   return std::nullopt;

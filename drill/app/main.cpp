@@ -16,12 +16,7 @@ constexpr const char* kHelp =
     "program file, whatever the working folder. To drill a lesson of your own,\n"
     "copy the program's whole folder, put your files in the copy's tt folder\n"
     "and start the copy.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
-    "\n"
-    "Qt's own options (such as -platform or -style) are passed on to Qt.\n";
+    "\n";
 
 }  // namespace
 

@@ -15,12 +15,7 @@ constexpr const char* kHelp =
     "chapter and the media files in it are its items. To watch a course of your\n"
     "own, copy the program's whole folder, put your chapters and readMe1st.txt\n"
     "in the copy in place of the sample ones and start the copy.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
-    "\n"
-    "Qt's own options (such as -platform or -style) are passed on to Qt.\n";
+    "\n";
 
 }  // namespace
 
