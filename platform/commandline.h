@@ -2,7 +2,8 @@
 // The few options every program and tool of the suite answers the way Linux
 // users expect: --help and --version on stdout with exit 0, and a mistake on
 // stderr with a pointer to --help and exit 2. Plain C++, so the tools and the
-// programs (before Qt starts, with no display) share it.
+// programs (before Qt starts, with no display) share it. SUITE_VERSION comes
+// from the build.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,14 +24,14 @@ inline bool isVersion(const char* arg) {
   return !std::strcmp(arg, "--version");
 }
 
-// help is a printf format whose one %s is the program's name; version is the
-// whole version line ("Keyloft 1.0.0").
+// help is a printf format whose one %s is the program's name.
 inline int printHelp(char** argv, const char* help) {
   std::printf(help, self(argv).c_str());
   return 0;
 }
-inline int printVersion(const char* version) {
-  std::puts(version);
+// In the GNU form "NAME (PACKAGE) VERSION", which manual page makers read.
+inline int printVersion(char** argv) {
+  std::printf("%s (Training Suite) %s\n", self(argv).c_str(), SUITE_VERSION);
   return 0;
 }
 
@@ -44,7 +45,7 @@ inline int refuse(char** argv, const char* what, const char* arg) {
 // For a program that takes no arguments of its own: the answer to --help or
 // --version anywhere on the line, or nothing when it should go on. Its help
 // is followed by the options every such program has.
-inline std::optional<int> answerInfo(int argc, char** argv, const char* help, const char* version) {
+inline std::optional<int> answerInfo(int argc, char** argv, const char* help) {
   for (int i = 1; i < argc; ++i) {
     if (isHelp(argv[i])) {
       printHelp(argv, help);
@@ -57,7 +58,7 @@ inline std::optional<int> answerInfo(int argc, char** argv, const char* help, co
           stdout);
       return 0;
     }
-    if (isVersion(argv[i])) return printVersion(version);
+    if (isVersion(argv[i])) return printVersion(argv);
   }
   return std::nullopt;
 }

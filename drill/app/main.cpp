@@ -21,8 +21,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // SUITE_VERSION comes from the build.
-  if (auto code = commandline::answerInfo(argc, argv, kHelp, "Keyloft " SUITE_VERSION)) return *code;
+  if (auto code = commandline::answerInfo(argc, argv, kHelp)) return *code;
   QApplication app(argc, argv);
   if (auto code = commandline::refuseLeftovers(argc, argv)) return *code;
   keyloft::KeyloftWindow window;

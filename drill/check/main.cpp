@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (commandline::isHelp(argv[i])) return commandline::printHelp(argv, kHelp);
-    if (commandline::isVersion(argv[i])) return commandline::printVersion("keyloft-check " SUITE_VERSION);
+    if (commandline::isVersion(argv[i])) return commandline::printVersion(argv);
     if (arg.size() > 1 && arg[0] == '-') return commandline::refuse(argv, "unrecognized option", argv[i]);
     if (!folder.empty()) return commandline::refuse(argv, "more than one folder given:", argv[i]);
     folder = arg;

@@ -20,8 +20,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // SUITE_VERSION comes from the build.
-  if (auto code = commandline::answerInfo(argc, argv, kHelp, "Chapterview " SUITE_VERSION)) return *code;
+  if (auto code = commandline::answerInfo(argc, argv, kHelp)) return *code;
   QApplication app(argc, argv);
   if (auto code = commandline::refuseLeftovers(argc, argv)) return *code;
   // The content lies beside the program, wherever the folder was copied.

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     else if (commandline::isHelp(argv[i]))
       return commandline::printHelp(argv, kHelp);
     else if (commandline::isVersion(argv[i]))
-      return commandline::printVersion("chapterview-check " SUITE_VERSION);
+      return commandline::printVersion(argv);
     else if (arg.size() > 1 && arg[0] == '-')
       return commandline::refuse(argv, "unrecognized option", argv[i]);
     else if (!folder.empty())
