@@ -29,8 +29,7 @@ if(BUILD_TESTING AND TARGET Keyloft AND TARGET Chapterview)
   endif()
   add_test(NAME packaging_options_test
            COMMAND ${suite_pkg_src}/check-options ${PROJECT_VERSION} ${options_programs})
-  set_tests_properties(packaging_options_test PROPERTIES TIMEOUT 120 ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${SUITE_LSAN_SUPP}:print_suppressions=0")
+  suite_test_properties(packaging_options_test)
 endif()
 
 if(NOT SUITE_DIST)
@@ -213,14 +212,12 @@ if(BUILD_TESTING AND TARGET Keyloft AND TARGET Chapterview)
   add_test(NAME packages_run_test
            COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
                    ${suite_pkg_src}/check-packages ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
-  set_tests_properties(packages_run_test PROPERTIES LABELS xvfb RUN_SERIAL TRUE TIMEOUT 600
-                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0")
+  suite_test_properties(packages_run_test ENV QT_QPA_PLATFORM=xcb LABELS xvfb SERIAL)
   # The Debian packages pass lintian and the desktop's validators, and their
   # unpacked trees run through the /usr/bin links.
   add_test(NAME packages_deb_test
            COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
                    ${suite_pkg_src}/check-debs ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
                    ${PROJECT_VERSION})
-  set_tests_properties(packages_deb_test PROPERTIES LABELS xvfb RUN_SERIAL TRUE TIMEOUT 900
-                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0")
+  suite_test_properties(packages_deb_test ENV QT_QPA_PLATFORM=xcb LABELS xvfb SERIAL)
 endif()
