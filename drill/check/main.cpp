@@ -11,6 +11,7 @@
 
 #include "commandline.h"
 #include "lessoncheck.h"
+#include "programfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +19,7 @@ namespace {
 
 fs::path defaultFolder() {
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  const fs::path dir = ec ? fs::current_path(ec) : self.parent_path();
+  const fs::path dir = programfolder::path();
   if (fs::is_directory(dir / "tt", ec)) return dir / "tt";
   return dir.parent_path() / "Keyloft" / "tt";
 }
@@ -28,8 +28,8 @@ constexpr const char* kHelp =
     "Usage: %s [LESSON-FOLDER | KEYLOFT-FOLDER]\n"
     "Report every problem of a Keyloft lesson folder at once.\n"
     "\n"
-    "One problem per line, as FILE:LINE: error|warning: TEXT. Errors are what Keyloft refuses; warnings\n"
-    "are what it takes but a student will trip over.\n"
+    "One problem per line, as FILE:LINE: error|warning: TEXT. Errors are what\n"
+    "Keyloft refuses; warnings are what it takes but a student will trip over.\n"
     "\n"
     "A Keyloft folder may be named in place of its tt folder. Without a folder,\n"
     "the tt folder beside this tool is checked, or else ../Keyloft/tt.\n"
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     if (!fs::exists(folder / "ex.txt", ec) && fs::is_directory(folder / "tt", ec)) folder /= "tt";
   }
   const auto findings = keyloft::checkLessonFolder(folder);
-  std::fputs(contentcheck::formatReport(findings).c_str(), stdout);
+  std::fputs(check::formatReport(findings).c_str(), stdout);
   // Before any exit-time checker of the build can end the process first.
   std::fflush(stdout);
-  return contentcheck::anyError(findings) ? 1 : 0;
+  return check::anyError(findings) ? 1 : 0;
 }

@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "commandline.h"
-#include "frmplayer.h"
+#include "playerwindow.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (auto code = commandline::refuseLeftovers(argc, argv)) return *code;
   // The content lies beside the program, wherever the folder was copied.
-  frmPlayer window(frmPlayer::programFolder());
+  PlayerWindow window(PlayerWindow::programFolder());
   window.start();
   return app.exec();
 }
