@@ -74,6 +74,7 @@ class frmPlayer : public QMainWindow {
   void centreOnScreen();
   void centreVertically();
   QMargins frame() const;
+  void placeFrame(int left, int top);
 
   chapterview::Catalogue catalogue_;
   std::optional<int> outerHeight_;  // form units, once the program has set one
