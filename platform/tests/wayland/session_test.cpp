@@ -1,0 +1,311 @@
+// Both programs on a Wayland desktop: in a weston session with Xwayland, set
+// up as a desktop sets it (WAYLAND_DISPLAY, DISPLAY, XDG_SESSION_TYPE), each
+// real program must run as an X11 client of Xwayland, where the window keeps
+// the state the program gives it, and judge keys typed through XTest. A
+// platform the user chose, or no X display at all, leaves it on Wayland,
+// running.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <tuple>
+
+#include "scratchfiles.h"
+#include "westonsession.h"
+#include "xview.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using suitetest::writeFile;
+
+// Which of Qt's display platforms a running process has loaded.
+QString platformOf(qint64 pid) {
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = maps.readAll();
+  const bool xcb = text.contains("libqxcb.so"), wayland = text.contains("libqwayland-");
+  return xcb && wayland ? QStringLiteral("both")
+         : xcb          ? QStringLiteral("xcb")
+         : wayland      ? QStringLiteral("wayland")
+                        : QString();
+}
+
+// A copy of a program in a scratch folder with its content beside it, run in
+// the session and ended with the test.
+class Program {
+ public:
+  explicit Program(const char* exe) : name_(fs::path(exe).filename()) {
+    fs::copy_file(exe, folder().path() / name_);
+  }
+  ~Program() {
+    process.kill();
+    process.waitForFinished();
+  }
+  const suitetest::ScratchFolder& folder() const { return folder_; }
+  fs::path dir() const { return folder_.path(); }
+  void start(const QProcessEnvironment& env) {
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString((dir() / name_).string()), {});
+  }
+  QProcess process;
+
+ private:
+  suitetest::ScratchFolder folder_{"wayland-program"};
+  fs::path name_;
+};
+
+void writeLesson(const fs::path& dir) {
+  writeFile(dir / "tt" / "Title1.txt", "Wayland Lesson\r\n");
+  writeFile(dir / "tt" / "guideX1.txt", "");
+  writeFile(dir / "tt" / "ex.txt", "abcd\r\n");
+  writeFile(dir / "tt" / "Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
+  writeFile(dir / "tt" / "EndingFlash.txt", "a\r\nb\r\n");
+}
+
+void writeChapters(const fs::path& dir) {
+  writeFile(dir / "readMe1st.txt", "Welcome.\r\n");
+  // The media choice is what the test needs, not the playing: any bytes do.
+  writeFile(dir / "Alpha" / "one.mp3", "not really sound");
+}
+
+class WaylandDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.failure().isEmpty()) << session.failure().toStdString();
+    x = std::make_unique<xview::Server>(session.xDisplay().toStdString());
+    ASSERT_TRUE(x->connected()) << "no Xwayland at " << session.xDisplay().toStdString();
+  }
+
+  // Keys and pointer through XTest on Xwayland.
+  void xdotool(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), session.xDisplay());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_EQ(p.exitCode(), 0) << args.join(u' ').toStdString();
+  }
+
+  // The one X window of the program, once it has the caption; 0 if none comes.
+  unsigned long windowNamed(const QProcess& p, const std::string& caption) {
+    unsigned long found = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (unsigned long w : x->windowsOf(p.processId()))
+            if (x->name(w) == caption) found = w;
+          return found != 0 || p.state() == QProcess::NotRunning;
+        },
+        30000);
+    return found;
+  }
+
+  // The frames a size hint may ask for. With static gravity it places the
+  // window itself, else its frame's corner; and the program counted in either
+  // no frame (none known yet) or the one X has around the window now.
+  struct Frame {
+    int x, y, width, height;
+  };
+  std::vector<Frame> framesAsked(const xview::SizeHints& h, unsigned long w) {
+    const xview::Rect in = x->geometry(w), out = x->outer(w);
+    const int left = in.x - out.x, top = in.y - out.y;
+    const int width = h.width + out.width - in.width, height = h.height + out.height - in.height;
+    if (h.staticGravity) return {{h.x, h.y, h.width, h.height}, {h.x - left, h.y - top, width, height}};
+    return {{h.x, h.y, h.width, h.height}, {h.x, h.y, width, height}};
+  }
+  // Where the window was shown: the first placing it asked for.
+  std::vector<Frame> firstPlacing(const xview::WindowRequests& asked, unsigned long w) {
+    for (const xview::SizeHints& h : asked.sizeHintsAskedFor(w))
+      if (h.position) return framesAsked(h, w);
+    return {};
+  }
+  bool centred(const std::vector<Frame>& frames) {
+    return std::any_of(frames.begin(), frames.end(), [&](const Frame& f) {
+      return std::abs(2 * f.x + f.width - x->screenWidth()) <= 1 &&
+             std::abs(2 * f.y + f.height - x->screenHeight()) <= 1;
+    });
+  }
+  std::string describe(const std::vector<Frame>& frames) {
+    std::string s;
+    for (const Frame& f : frames)
+      s += std::to_string(f.x) + "," + std::to_string(f.y) + " " + std::to_string(f.width) + "x" +
+           std::to_string(f.height) + "; ";
+    return s + "screen " + std::to_string(x->screenWidth()) + "x" + std::to_string(x->screenHeight());
+  }
+
+  suitetest::WestonSession session;
+  std::unique_ptr<xview::Server> x;
+};
+
+// Cell i of the typed row, inside its edge and clear of its character: the
+// row starts 3 units in and 68 down, cells 24 apart, 23 wide, 36 high.
+struct Cell {
+  int x, y;
+};
+Cell typedCell(int i, int clientTop) {
+  return {3 + 24 * i + 19, clientTop + 68 + 32};
+}
+
+TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
+  xview::WindowRequests asked(session.xDisplay().toStdString());
+  ASSERT_TRUE(asked.recording());
+  x->setCapsLock(true);
+
+  Program keyloft(KEYLOFT_PROGRAM);
+  writeLesson(keyloft.dir());
+  keyloft.start(session.environment());
+  const unsigned long w = windowNamed(keyloft.process, "Wayland Lesson");
+  ASSERT_NE(w, 0u) << "no X window; the program loaded "
+                   << platformOf(keyloft.process.processId()).toStdString();
+  EXPECT_EQ(platformOf(keyloft.process.processId()), QStringLiteral("xcb"));
+  EXPECT_FALSE(x->capsLockOn()) << "Caps Lock released at start";
+
+  // The client area is 989 x 184 below the menu bar, and the window keeps
+  // its size: minimum and maximum are its own.
+  const xview::Rect g = x->geometry(w);
+  EXPECT_EQ(g.width, 989);
+  const int clientTop = g.height - 184;
+  EXPECT_GT(clientTop, 0) << "no menu bar above the client area";
+  const xview::SizeHints h = x->sizeHints(w);
+  EXPECT_TRUE(h.minSize && h.maxSize);
+  EXPECT_EQ(std::tuple(h.minWidth, h.minHeight, h.maxWidth, h.maxHeight),
+            std::tuple(g.width, g.height, g.width, g.height));
+
+  // Centred and topmost: what the window asked for, since the compositor
+  // places windows as it likes and keeps none above the others.
+  const std::vector<Frame> shown = firstPlacing(asked, w);
+  EXPECT_TRUE(centred(shown)) << describe(shown);
+  const std::vector<uint32_t> states = asked.statesAskedFor(w);
+  EXPECT_NE(std::find(states.begin(), states.end(), x->atom("_NET_WM_STATE_ABOVE")), states.end())
+      << "topmost never asked of the window manager";
+
+  // The compositor gives the new window the keyboard, as a desktop does.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000)) << "the window has no focus";
+
+  // The layout lines up with a client area of exactly that height: the
+  // client's back colour right above the typed row, its grey cells below.
+  const xview::Rgb black{0, 0, 0}, grey{128, 128, 128}, green{0, 128, 0}, pink{255, 20, 147},
+      nextMarker{192, 255, 192};
+  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 67), black);
+  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 68), grey);
+  auto cellIs = [&](int i, xview::Rgb c) {
+    return QTest::qWaitFor(
+        [&] { return x->pixel(w, typedCell(i, clientTop).x, typedCell(i, clientTop).y) == c; }, 10000);
+  };
+  EXPECT_TRUE(cellIs(0, grey));
+
+  xdotool({QStringLiteral("key"), QStringLiteral("a")});
+  EXPECT_TRUE(cellIs(0, green)) << "the right key was not judged";
+  EXPECT_TRUE(cellIs(1, nextMarker));
+  xdotool({QStringLiteral("key"), QStringLiteral("x")});
+  EXPECT_TRUE(cellIs(1, pink)) << "the wrong key was not judged";
+  // Caps Lock during the drill is taken off again: the letter after it
+  // arrives unshifted and is right.
+  xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !x->capsLockOn(); }, 10000)) << "Caps Lock stayed on";
+  xdotool({QStringLiteral("key"), QStringLiteral("c")});
+  EXPECT_TRUE(cellIs(2, green)) << "the letter after Caps Lock was not judged right";
+  EXPECT_EQ(keyloft.process.state(), QProcess::Running);
+}
+
+TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
+  xview::WindowRequests asked(session.xDisplay().toStdString());
+  ASSERT_TRUE(asked.recording());
+  Program chapterview(CHAPTERVIEW_PROGRAM);
+  writeChapters(chapterview.dir());
+  chapterview.start(session.environment());
+  const unsigned long w = windowNamed(chapterview.process, "Tellmar Trainer V1.x");
+  ASSERT_NE(w, 0u) << "no X window; the program loaded "
+                   << platformOf(chapterview.process.processId()).toStdString();
+  EXPECT_EQ(platformOf(chapterview.process.processId()), QStringLiteral("xcb"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000)) << "the window has no focus";
+
+  // Outer heights, frame included, in form units of 1/1440 inch: 15 to a pixel.
+  auto outerHeightIs = [&](int formUnits) {
+    return QTest::qWaitFor([&] { return x->outer(w).height * 15 == formUnits; }, 10000);
+  };
+  EXPECT_TRUE(outerHeightIs(5070)) << "collapsed: " << x->outer(w).height;
+  EXPECT_EQ(x->geometry(w).width * 15, 8175);
+  const std::vector<Frame> shown = firstPlacing(asked, w);
+  EXPECT_TRUE(centred(shown)) << describe(shown);
+  // Where the compositor put it, which the program then knows.
+  const int left = x->outer(w).x;
+  const size_t hintsBefore = asked.sizeHintsAskedFor(w).size();
+
+  // The first chapter, then its first item, by keys.
+  xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+  xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+  EXPECT_TRUE(outerHeightIs(9825)) << "expanded: " << x->outer(w).height;
+  // Centred vertically on the whole screen, the left edge where it was: one
+  // of the placings asked for since the choice (later ones may only echo
+  // where the compositor left the window).
+  const long top = std::lround((x->screenHeight() * 15.0 - 9825) / 2 / 15);
+  const std::vector<xview::SizeHints> hints = asked.sizeHintsAskedFor(w);
+  std::vector<Frame> since;
+  for (size_t i = hintsBefore; i < hints.size(); ++i)
+    if (hints[i].position)
+      for (const Frame& f : framesAsked(hints[i], w)) since.push_back(f);
+  EXPECT_TRUE(std::any_of(since.begin(), since.end(),
+                          [&](const Frame& f) { return f.height * 15 == 9825 && f.y == top && f.x == left; }))
+      << describe(since) << "; top " << top << ", left " << left;
+  EXPECT_EQ(chapterview.process.state(), QProcess::Running);
+}
+
+// With Wayland chosen, or no X display at all, a program stays a Wayland
+// client: it shows its window there (Qt's protocol log names the title of
+// each toplevel it makes) and runs on, with no box beside it.
+TEST_F(WaylandDesktop, StaysOnWaylandWhereTheUserChoseItOrNoXDisplayIs) {
+  struct Case {
+    const char* exe;
+    const char* caption;
+    bool choseWayland;
+  };
+  const Case cases[] = {{KEYLOFT_PROGRAM, "Wayland Lesson", true},
+                        {KEYLOFT_PROGRAM, "Wayland Lesson", false},
+                        {CHAPTERVIEW_PROGRAM, "Tellmar Trainer V1.x", true},
+                        {CHAPTERVIEW_PROGRAM, "Tellmar Trainer V1.x", false}};
+  static const QRegularExpression title(QStringLiteral(R"re(xdg_toplevel@\d+\.set_title\("([^"]*)"\))re"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.exe) +
+                 (c.choseWayland ? " with QT_QPA_PLATFORM=wayland" : " without DISPLAY"));
+    Program program(c.exe);
+    writeLesson(program.dir());
+    writeChapters(program.dir());
+    QProcessEnvironment env = session.environment();
+    if (c.choseWayland)
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    else
+      env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    program.start(env);
+
+    QString log;
+    QStringList titles;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          log += QString::fromLocal8Bit(program.process.readAllStandardError());
+          titles.clear();
+          for (const QRegularExpressionMatch& m : title.globalMatch(log)) titles << m.captured(1);
+          // Shown: a titled toplevel, then a buffer on a surface.
+          return (!titles.isEmpty() && log.indexOf(QStringLiteral(".attach(wl_buffer@"),
+                                                   log.indexOf(QStringLiteral(".set_title("))) >= 0) ||
+                 program.process.state() == QProcess::NotRunning;
+        },
+        30000);
+    EXPECT_TRUE(shown && program.process.state() == QProcess::Running) << "no window shown on Wayland";
+    EXPECT_EQ(platformOf(program.process.processId()), QStringLiteral("wayland"));
+    for (const QString& t : titles) EXPECT_EQ(t.toStdString(), c.caption) << "a second window";
+    EXPECT_TRUE(x->windowsOf(program.process.processId()).empty()) << "a window on Xwayland";
+    EXPECT_EQ(program.process.state(), QProcess::Running);
+  }
+}
+
+}  // namespace
