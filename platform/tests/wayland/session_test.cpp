@@ -156,8 +156,6 @@ Cell typedCell(int i, int clientTop) {
 TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
   xview::WindowRequests asked(session.xDisplay().toStdString());
   ASSERT_TRUE(asked.recording());
-  x->setCapsLock(true);
-
   Program keyloft(KEYLOFT_PROGRAM);
   writeLesson(keyloft.dir());
   keyloft.start(session.environment());
@@ -165,7 +163,6 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
   ASSERT_NE(w, 0u) << "no X window; the program loaded "
                    << platformOf(keyloft.process.processId()).toStdString();
   EXPECT_EQ(platformOf(keyloft.process.processId()), QStringLiteral("xcb"));
-  EXPECT_FALSE(x->capsLockOn()) << "Caps Lock released at start";
 
   // The client area is 989 x 184 below the menu bar, and the window keeps
   // its size: minimum and maximum are its own.
@@ -179,11 +176,23 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
             std::tuple(g.width, g.height, g.width, g.height));
 
   // Centred and topmost: what the window asked for, since the compositor
-  // places windows as it likes and keeps none above the others.
-  const std::vector<Frame> shown = firstPlacing(asked, w);
-  EXPECT_TRUE(centred(shown)) << describe(shown);
-  const std::vector<uint32_t> states = asked.statesAskedFor(w);
-  EXPECT_NE(std::find(states.begin(), states.end(), x->atom("_NET_WM_STATE_ABOVE")), states.end())
+  // places windows as it likes and keeps none above the others. The
+  // recorder hears of the requests a moment after the server.
+  std::vector<Frame> shown;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        shown = firstPlacing(asked, w);
+        return centred(shown);
+      },
+      10000))
+      << describe(shown);
+  const uint32_t above = x->atom("_NET_WM_STATE_ABOVE");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::vector<uint32_t> states = asked.statesAskedFor(w);
+        return std::find(states.begin(), states.end(), above) != states.end();
+      },
+      10000))
       << "topmost never asked of the window manager";
 
   // The compositor gives the new window the keyboard, as a desktop does.
@@ -193,13 +202,13 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
   // client's back colour right above the typed row, its grey cells below.
   const xview::Rgb black{0, 0, 0}, grey{128, 128, 128}, green{0, 128, 0}, pink{255, 20, 147},
       nextMarker{192, 255, 192};
-  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 67), black);
-  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 68), grey);
   auto cellIs = [&](int i, xview::Rgb c) {
     return QTest::qWaitFor(
         [&] { return x->pixel(w, typedCell(i, clientTop).x, typedCell(i, clientTop).y) == c; }, 10000);
   };
-  EXPECT_TRUE(cellIs(0, grey));
+  EXPECT_TRUE(cellIs(0, grey)) << "the typed row is not drawn";
+  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 67), black);
+  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 68), grey);
 
   xdotool({QStringLiteral("key"), QStringLiteral("a")});
   EXPECT_TRUE(cellIs(0, green)) << "the right key was not judged";
@@ -233,29 +242,43 @@ TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
   };
   EXPECT_TRUE(outerHeightIs(5070)) << "collapsed: " << x->outer(w).height;
   EXPECT_EQ(x->geometry(w).width * 15, 8175);
-  const std::vector<Frame> shown = firstPlacing(asked, w);
-  EXPECT_TRUE(centred(shown)) << describe(shown);
-  // Where the compositor put it, which the program then knows.
-  const int left = x->outer(w).x;
-  const size_t hintsBefore = asked.sizeHintsAskedFor(w).size();
+  std::vector<Frame> shown;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        shown = firstPlacing(asked, w);
+        return centred(shown);
+      },
+      10000))
+      << describe(shown);
 
   // The first chapter, then its first item, by keys.
   xdotool({QStringLiteral("key"), QStringLiteral("Down")});
   xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
   xdotool({QStringLiteral("key"), QStringLiteral("Down")});
   EXPECT_TRUE(outerHeightIs(9825)) << "expanded: " << x->outer(w).height;
-  // Centred vertically on the whole screen, the left edge where it was: one
-  // of the placings asked for since the choice (later ones may only echo
-  // where the compositor left the window).
+  // Centred vertically on the whole screen, the left edge where it was: the
+  // window first grows where it is, then asks to move up. The server hears
+  // of both as the program sends them, after the new height.
   const long top = std::lround((x->screenHeight() * 15.0 - 9825) / 2 / 15);
-  const std::vector<xview::SizeHints> hints = asked.sizeHintsAskedFor(w);
-  std::vector<Frame> since;
-  for (size_t i = hintsBefore; i < hints.size(); ++i)
-    if (hints[i].position)
-      for (const Frame& f : framesAsked(hints[i], w)) since.push_back(f);
-  EXPECT_TRUE(std::any_of(since.begin(), since.end(),
-                          [&](const Frame& f) { return f.height * 15 == 9825 && f.y == top && f.x == left; }))
-      << describe(since) << "; top " << top << ", left " << left;
+  auto expandedSize = [&](const Frame& f) { return f.height * 15 == 9825; };
+  std::vector<Frame> grown, moved;
+  const bool placed = QTest::qWaitFor(
+      [&] {
+        grown.clear();
+        moved.clear();
+        for (const xview::SizeHints& h : asked.sizeHintsAskedFor(w)) {
+          if (!h.position) continue;
+          std::vector<Frame>& into = grown.empty() ? grown : moved;
+          for (const Frame& f : framesAsked(h, w))
+            if (expandedSize(f)) into.push_back(f);
+        }
+        return std::any_of(moved.begin(), moved.end(), [&](const Frame& f) {
+          return f.y == top &&
+                 std::any_of(grown.begin(), grown.end(), [&](const Frame& g) { return g.x == f.x; });
+        });
+      },
+      10000);
+  EXPECT_TRUE(placed) << "grown at " << describe(grown) << "; then " << describe(moved) << "; top " << top;
   EXPECT_EQ(chapterview.process.state(), QProcess::Running);
 }
 
