@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -41,15 +42,12 @@ QString platformOf(qint64 pid) {
 // the session and ended with the test.
 class Program {
  public:
-  explicit Program(const char* exe) : name_(fs::path(exe).filename()) {
-    fs::copy_file(exe, folder().path() / name_);
-  }
+  explicit Program(const char* exe) : name_(fs::path(exe).filename()) { fs::copy_file(exe, dir() / name_); }
   ~Program() {
     process.kill();
     process.waitForFinished();
   }
-  const suitetest::ScratchFolder& folder() const { return folder_; }
-  fs::path dir() const { return folder_.path(); }
+  fs::path dir() const { return QFile::encodeName(folder_.path()).toStdString(); }
   void start(const QProcessEnvironment& env) {
     process.setProcessEnvironment(env);
     process.start(QString::fromStdString((dir() / name_).string()), {});
@@ -57,7 +55,7 @@ class Program {
   QProcess process;
 
  private:
-  suitetest::ScratchFolder folder_{"wayland-program"};
+  QTemporaryDir folder_;
   fs::path name_;
 };
 
@@ -215,8 +213,9 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
   EXPECT_TRUE(cellIs(1, nextMarker));
   xdotool({QStringLiteral("key"), QStringLiteral("x")});
   EXPECT_TRUE(cellIs(1, pink)) << "the wrong key was not judged";
-  // Caps Lock during the drill is taken off again: the letter after it
-  // arrives unshifted and is right.
+  // Caps Lock typed into Xwayland during the drill is taken off again: the
+  // letter after it arrives unshifted and is right. (At a keyboard the
+  // compositor owns the lock and sets it again; the README says so.)
   xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")});
   EXPECT_TRUE(QTest::qWaitFor([&] { return !x->capsLockOn(); }, 10000)) << "Caps Lock stayed on";
   xdotool({QStringLiteral("key"), QStringLiteral("c")});

@@ -10,12 +10,12 @@
 namespace suitetest {
 
 WestonSession::WestonSession() : socket_(QStringLiteral("wayland-test-%1").arg(getpid())) {
-  if (runtime_.path().empty()) {
+  if (!runtime_.isValid()) {
     failure_ = QStringLiteral("no runtime folder");
     return;
   }
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime_.path().string()));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   weston_.setProcessEnvironment(env);
   weston_.setProcessChannelMode(QProcess::MergedChannels);
@@ -70,7 +70,7 @@ QProcessEnvironment WestonSession::environment() const {
   env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
   env.insert(QStringLiteral("DISPLAY"), xDisplay_);
   env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime_.path().string()));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
   env.remove(QStringLiteral("XAUTHORITY"));
   return env;

@@ -8,8 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
-
-#include "scratchfiles.h"
+#include <QTemporaryDir>
 
 namespace suitetest {
 
@@ -32,7 +31,7 @@ class WestonSession {
   QProcessEnvironment environment() const;
 
  private:
-  ScratchFolder runtime_{"weston-session"};
+  QTemporaryDir runtime_;
   QProcess weston_;
   QString socket_, xDisplay_, failure_, log_;
 };
