@@ -59,10 +59,11 @@ class Program {
   fs::path name_;
 };
 
-void writeLesson(const fs::path& dir) {
+// A lesson of one row, in the code page's bytes.
+void writeLesson(const fs::path& dir, const std::string& row = "abcd") {
   writeFile(dir / "tt" / "Title1.txt", "Wayland Lesson\r\n");
   writeFile(dir / "tt" / "guideX1.txt", "");
-  writeFile(dir / "tt" / "ex.txt", "abcd\r\n");
+  writeFile(dir / "tt" / "ex.txt", row + "\r\n");
   writeFile(dir / "tt" / "Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
   writeFile(dir / "tt" / "EndingFlash.txt", "a\r\nb\r\n");
 }
@@ -75,17 +76,26 @@ void writeChapters(const fs::path& dir) {
 
 class WaylandDesktop : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(session.failure().isEmpty()) << session.failure().toStdString();
-    x = std::make_unique<xview::Server>(session.xDisplay().toStdString());
-    ASSERT_TRUE(x->connected()) << "no Xwayland at " << session.xDisplay().toStdString();
+  void SetUp() override { startSession({}); }
+
+  // A session of its own for each keyboard layout, since the compositor
+  // gives its seat one layout for good.
+  void startSession(const suitetest::KeyboardLayout& keyboard) {
+    x.reset();
+    session.reset();
+    session = std::make_unique<suitetest::WestonSession>(keyboard);
+    ASSERT_TRUE(session->failure().isEmpty()) << session->failure().toStdString();
+    x = std::make_unique<xview::Server>(session->xDisplay().toStdString());
+    ASSERT_TRUE(x->connected()) << "no Xwayland at " << session->xDisplay().toStdString();
   }
 
-  // Keys and pointer through XTest on Xwayland.
-  void xdotool(const QStringList& args) {
+  // Keys through XTest on Xwayland, or on the test's own X server, where
+  // weston's window takes them as its seat's keyboard: the way a keyboard's
+  // keys reach a program on a Wayland desktop.
+  void xdotool(const QStringList& args, bool atTheKeyboard = false) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), session.xDisplay());
+    if (!atTheKeyboard) env.insert(QStringLiteral("DISPLAY"), session->xDisplay());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("xdotool"), args);
     ASSERT_TRUE(p.waitForFinished(10000));
@@ -138,7 +148,7 @@ class WaylandDesktop : public ::testing::Test {
     return s + "screen " + std::to_string(x->screenWidth()) + "x" + std::to_string(x->screenHeight());
   }
 
-  suitetest::WestonSession session;
+  std::unique_ptr<suitetest::WestonSession> session;
   std::unique_ptr<xview::Server> x;
 };
 
@@ -152,11 +162,11 @@ Cell typedCell(int i, int clientTop) {
 }
 
 TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
-  xview::WindowRequests asked(session.xDisplay().toStdString());
+  xview::WindowRequests asked(session->xDisplay().toStdString());
   ASSERT_TRUE(asked.recording());
   Program keyloft(KEYLOFT_PROGRAM);
   writeLesson(keyloft.dir());
-  keyloft.start(session.environment());
+  keyloft.start(session->environment());
   const unsigned long w = windowNamed(keyloft.process, "Wayland Lesson");
   ASSERT_NE(w, 0u) << "no X window; the program loaded "
                    << platformOf(keyloft.process.processId()).toStdString();
@@ -223,12 +233,87 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
   EXPECT_EQ(keyloft.process.state(), QProcess::Running);
 }
 
+// Characters made of several keys on the desktop's own layout, as the
+// compositor hands it to Xwayland: each is one key press, judged once.
+TEST_F(WaylandDesktop, DeadKeysAndComposeOfTheDesktopsLayoutAreJudged) {
+  struct Case {
+    suitetest::KeyboardLayout keyboard;
+    QStringList keys;
+    std::string row;  // the character they make, then one more
+  };
+  const Case cases[] = {
+      {{QStringLiteral("fr"), {}, {}},
+       {QStringLiteral("dead_circumflex"), QStringLiteral("e")},
+       "\xEA"
+       "b"},
+      {{QStringLiteral("us"), QStringLiteral("intl"), {}},
+       {QStringLiteral("dead_acute"), QStringLiteral("space")},
+       "'b"},
+      {{QStringLiteral("us"), {}, QStringLiteral("compose:ralt")},
+       {QStringLiteral("Multi_key"), QStringLiteral("apostrophe"), QStringLiteral("e")},
+       "\xE9"
+       "b"},
+  };
+  const xview::Rgb green{0, 128, 0}, nextMarker{192, 255, 192};
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.keyboard.layout + u' ' + c.keyboard.variant + u' ' + c.keyboard.options).toStdString());
+    startSession(c.keyboard);
+    Program keyloft(KEYLOFT_PROGRAM);
+    writeLesson(keyloft.dir(), c.row);
+    // Qt composes through the locale's table.
+    QProcessEnvironment env = session->environment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    keyloft.start(env);
+    const unsigned long w = windowNamed(keyloft.process, "Wayland Lesson");
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000)) << "the window has no focus";
+    const int clientTop = x->geometry(w).height - 184;
+    auto cellIs = [&](int i, xview::Rgb colour) {
+      return QTest::qWaitFor(
+          [&] { return x->pixel(w, typedCell(i, clientTop).x, typedCell(i, clientTop).y) == colour; }, 10000);
+    };
+    for (const QString& k : c.keys) xdotool({QStringLiteral("key"), k});
+    EXPECT_TRUE(cellIs(0, green)) << "not judged right";
+    EXPECT_TRUE(cellIs(1, nextMarker)) << "judged more than once";
+  }
+}
+
+// A key held down repeats, from Xwayland itself or from the compositor's
+// keyboard; the drill judges it once. The next key shows where the cursor
+// is after every repeat has been read.
+TEST_F(WaylandDesktop, AKeyHeldDownIsJudgedOnce) {
+  const xview::Rgb green{0, 128, 0}, nextMarker{192, 255, 192};
+  for (const bool atTheKeyboard : {false, true}) {
+    SCOPED_TRACE(atTheKeyboard ? "held at the compositor's keyboard" : "held through Xwayland");
+    Program keyloft(KEYLOFT_PROGRAM);
+    writeLesson(keyloft.dir(), "abc");
+    keyloft.start(session->environment());
+    const unsigned long w = windowNamed(keyloft.process, "Wayland Lesson");
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000)) << "the window has no focus";
+    const int clientTop = x->geometry(w).height - 184;
+    auto cellIs = [&](int i, xview::Rgb colour) {
+      return QTest::qWaitFor(
+          [&] { return x->pixel(w, typedCell(i, clientTop).x, typedCell(i, clientTop).y) == colour; }, 10000);
+    };
+    if (atTheKeyboard)  // the test's X server gives the keys to the window under its pointer
+      xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")}, true);
+    xdotool({QStringLiteral("keydown"), QStringLiteral("a")}, atTheKeyboard);
+    QTest::qWait(1500);  // long past the repeat delay
+    xdotool({QStringLiteral("keyup"), QStringLiteral("a")}, atTheKeyboard);
+    xdotool({QStringLiteral("key"), QStringLiteral("b")}, atTheKeyboard);
+    EXPECT_TRUE(cellIs(0, green));
+    EXPECT_TRUE(cellIs(1, green)) << "the held key was judged again";
+    EXPECT_TRUE(cellIs(2, nextMarker));
+  }
+}
+
 TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
-  xview::WindowRequests asked(session.xDisplay().toStdString());
+  xview::WindowRequests asked(session->xDisplay().toStdString());
   ASSERT_TRUE(asked.recording());
   Program chapterview(CHAPTERVIEW_PROGRAM);
   writeChapters(chapterview.dir());
-  chapterview.start(session.environment());
+  chapterview.start(session->environment());
   const unsigned long w = windowNamed(chapterview.process, "Tellmar Trainer V1.x");
   ASSERT_NE(w, 0u) << "no X window; the program loaded "
                    << platformOf(chapterview.process.processId()).toStdString();
@@ -301,7 +386,7 @@ TEST_F(WaylandDesktop, StaysOnWaylandWhereTheUserChoseItOrNoXDisplayIs) {
     Program program(c.exe);
     writeLesson(program.dir());
     writeChapters(program.dir());
-    QProcessEnvironment env = session.environment();
+    QProcessEnvironment env = session->environment();
     if (c.choseWayland)
       env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     else

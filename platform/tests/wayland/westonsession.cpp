@@ -9,11 +9,22 @@
 
 namespace suitetest {
 
-WestonSession::WestonSession() : socket_(QStringLiteral("wayland-test-%1").arg(getpid())) {
+WestonSession::WestonSession(const KeyboardLayout& keyboard)
+    : socket_(QStringLiteral("wayland-test-%1").arg(getpid())) {
   if (!runtime_.isValid()) {
     failure_ = QStringLiteral("no runtime folder");
     return;
   }
+  const QString config = runtime_.filePath(QStringLiteral("weston.ini"));
+  QFile ini(config);
+  if (!ini.open(QIODevice::WriteOnly) ||
+      ini.write(QStringLiteral("[keyboard]\nkeymap_layout=%1\nkeymap_variant=%2\nkeymap_options=%3\n")
+                    .arg(keyboard.layout, keyboard.variant, keyboard.options)
+                    .toUtf8()) < 0) {
+    failure_ = QStringLiteral("cannot write ") + config;
+    return;
+  }
+  ini.close();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -24,7 +35,7 @@ WestonSession::WestonSession() : socket_(QStringLiteral("wayland-test-%1").arg(g
   weston_.start(QStringLiteral("weston"),
                 {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman"),
                  QStringLiteral("--xwayland"), QStringLiteral("--socket=") + socket_,
-                 QStringLiteral("--idle-time=0"), QStringLiteral("--no-config")});
+                 QStringLiteral("--idle-time=0"), QStringLiteral("--config=") + config});
   if (!weston_.waitForStarted()) {
     failure_ = QStringLiteral("weston did not start: ") + weston_.errorString();
     return;

@@ -12,9 +12,14 @@
 
 namespace suitetest {
 
+// The keyboard layout the compositor gives its seat, as a desktop's settings do.
+struct KeyboardLayout {
+  QString layout = QStringLiteral("us"), variant, options;
+};
+
 class WestonSession {
  public:
-  WestonSession();
+  explicit WestonSession(const KeyboardLayout& keyboard = {});
   ~WestonSession();
   WestonSession(const WestonSession&) = delete;
   WestonSession& operator=(const WestonSession&) = delete;
