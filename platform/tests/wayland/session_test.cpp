@@ -239,7 +239,7 @@ TEST_F(WaylandDesktop, DeadKeysAndComposeOfTheDesktopsLayoutAreJudged) {
   struct Case {
     suitetest::KeyboardLayout keyboard;
     QStringList keys;
-    std::string row;  // the character they make, then one more
+    std::string made;  // the character they make
   };
   const Case cases[] = {
       {{QStringLiteral("fr"), {}, {}},
@@ -248,7 +248,7 @@ TEST_F(WaylandDesktop, DeadKeysAndComposeOfTheDesktopsLayoutAreJudged) {
        "b"},
       {{QStringLiteral("us"), QStringLiteral("intl"), {}},
        {QStringLiteral("dead_acute"), QStringLiteral("space")},
-       "'b"},
+       "'"},
       {{QStringLiteral("us"), {}, QStringLiteral("compose:ralt")},
        {QStringLiteral("Multi_key"), QStringLiteral("apostrophe"), QStringLiteral("e")},
        "\xE9"
@@ -259,7 +259,7 @@ TEST_F(WaylandDesktop, DeadKeysAndComposeOfTheDesktopsLayoutAreJudged) {
     SCOPED_TRACE((c.keyboard.layout + u' ' + c.keyboard.variant + u' ' + c.keyboard.options).toStdString());
     startSession(c.keyboard);
     Program keyloft(KEYLOFT_PROGRAM);
-    writeLesson(keyloft.dir(), c.row);
+    writeLesson(keyloft.dir(), "a" + c.made + "b");
     // Qt composes through the locale's table.
     QProcessEnvironment env = session->environment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -272,9 +272,12 @@ TEST_F(WaylandDesktop, DeadKeysAndComposeOfTheDesktopsLayoutAreJudged) {
       return QTest::qWaitFor(
           [&] { return x->pixel(w, typedCell(i, clientTop).x, typedCell(i, clientTop).y) == colour; }, 10000);
     };
+    // A plain key first: judged, it shows the input box has the keyboard.
+    xdotool({QStringLiteral("key"), QStringLiteral("a")});
+    ASSERT_TRUE(cellIs(0, green)) << "a plain key was not judged";
     for (const QString& k : c.keys) xdotool({QStringLiteral("key"), k});
-    EXPECT_TRUE(cellIs(0, green)) << "not judged right";
-    EXPECT_TRUE(cellIs(1, nextMarker)) << "judged more than once";
+    EXPECT_TRUE(cellIs(1, green)) << "not judged right";
+    EXPECT_TRUE(cellIs(2, nextMarker)) << "judged more than once";
   }
 }
 
