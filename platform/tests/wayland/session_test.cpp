@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,7 @@
 #include <optional>
 #include <tuple>
 
-#include "scratchfiles.h"
+#include "scratchfolder.h"
 #include "westonsession.h"
 #include "xview.h"
 
@@ -47,7 +46,7 @@ class Program {
     process.kill();
     process.waitForFinished();
   }
-  fs::path dir() const { return QFile::encodeName(folder_.path()).toStdString(); }
+  fs::path dir() const { return folder_.path(); }
   void start(const QProcessEnvironment& env) {
     process.setProcessEnvironment(env);
     process.start(QString::fromStdString((dir() / name_).string()), {});
@@ -55,7 +54,7 @@ class Program {
   QProcess process;
 
  private:
-  QTemporaryDir folder_;
+  suitetest::ScratchFolder folder_{"wayland-program"};
   fs::path name_;
 };
 

@@ -11,11 +11,12 @@ namespace suitetest {
 
 WestonSession::WestonSession(const KeyboardLayout& keyboard)
     : socket_(QStringLiteral("wayland-test-%1").arg(getpid())) {
-  if (!runtime_.isValid()) {
+  runtimePath_ = QFile::decodeName(runtime_.path().c_str());
+  if (runtime_.path().empty()) {
     failure_ = QStringLiteral("no runtime folder");
     return;
   }
-  const QString config = runtime_.filePath(QStringLiteral("weston.ini"));
+  const QString config = runtimePath_ + QStringLiteral("/weston.ini");
   QFile ini(config);
   if (!ini.open(QIODevice::WriteOnly) ||
       ini.write(QStringLiteral("[keyboard]\nkeymap_layout=%1\nkeymap_variant=%2\nkeymap_options=%3\n")
@@ -26,7 +27,7 @@ WestonSession::WestonSession(const KeyboardLayout& keyboard)
   }
   ini.close();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePath_);
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   weston_.setProcessEnvironment(env);
   weston_.setProcessChannelMode(QProcess::MergedChannels);
@@ -81,7 +82,7 @@ QProcessEnvironment WestonSession::environment() const {
   env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
   env.insert(QStringLiteral("DISPLAY"), xDisplay_);
   env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePath_);
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
   env.remove(QStringLiteral("XAUTHORITY"));
   return env;

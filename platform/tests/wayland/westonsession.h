@@ -8,7 +8,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
-#include <QTemporaryDir>
+
+#include "scratchfolder.h"
 
 namespace suitetest {
 
@@ -36,7 +37,8 @@ class WestonSession {
   QProcessEnvironment environment() const;
 
  private:
-  QTemporaryDir runtime_;
+  ScratchFolder runtime_{"weston-session"};
+  QString runtimePath_;
   QProcess weston_;
   QString socket_, xDisplay_, failure_, log_;
 };
