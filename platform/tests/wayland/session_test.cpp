@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <tuple>
 
+#include "lessonfolder.h"
 #include "scratchfolder.h"
 #include "westonsession.h"
 #include "xview.h"
@@ -58,13 +58,12 @@ class Program {
   fs::path name_;
 };
 
-// A lesson of one row, in the code page's bytes.
+// A lesson of one row, in the code page's bytes, under a title of its own.
 void writeLesson(const fs::path& dir, const std::string& row = "abcd") {
-  writeFile(dir / "tt" / "Title1.txt", "Wayland Lesson\r\n");
-  writeFile(dir / "tt" / "guideX1.txt", "");
-  writeFile(dir / "tt" / "ex.txt", row + "\r\n");
-  writeFile(dir / "tt" / "Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
-  writeFile(dir / "tt" / "EndingFlash.txt", "a\r\nb\r\n");
+  suitetest::LessonFiles files;
+  files.title = "Wayland Lesson\r\n";
+  files.lesson = row + "\r\n";
+  files.writeTo(dir);
 }
 
 void writeChapters(const fs::path& dir) {
