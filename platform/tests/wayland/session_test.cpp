@@ -72,6 +72,20 @@ void writeChapters(const fs::path& dir) {
   writeFile(dir / "Alpha" / "one.mp3", "not really sound");
 }
 
+// Cell i of the typed row, inside its edge and clear of its character: the
+// row starts 3 units in and 68 down, cells 24 apart, 23 wide, 36 high.
+struct Cell {
+  int x, y;
+};
+Cell typedCell(int i, int clientTop) {
+  return {3 + 24 * i + 19, clientTop + 68 + 32};
+}
+
+// The drill's colours: the client area's back, and typed cells not yet
+// typed, right, wrong, and the next to type.
+const xview::Rgb kBack{0, 0, 0}, kUntyped{128, 128, 128}, kRight{0, 128, 0}, kWrong{255, 20, 147},
+    kNext{192, 255, 192};
+
 class WaylandDesktop : public ::testing::Test {
  protected:
   void SetUp() override { startSession({}); }
@@ -98,6 +112,30 @@ class WaylandDesktop : public ::testing::Test {
     p.start(QStringLiteral("xdotool"), args);
     ASSERT_TRUE(p.waitForFinished(10000));
     ASSERT_EQ(p.exitCode(), 0) << args.join(u' ').toStdString();
+  }
+
+  // Starts the program and waits for its X window; 0 if none comes.
+  unsigned long start(Program& program, const QProcessEnvironment& env, const std::string& caption) {
+    program.start(env);
+    return windowNamed(program.process, caption);
+  }
+  // Starts the program as a desktop would and waits for its X window on
+  // Xwayland; 0, and a failure saying which platform it took, if none comes.
+  unsigned long startOnXwayland(Program& program, const std::string& caption) {
+    const unsigned long w = start(program, session->environment(), caption);
+    const QString platform = platformOf(program.process.processId());
+    EXPECT_EQ(platform, QStringLiteral("xcb"));
+    if (!w) ADD_FAILURE() << "no X window; the program loaded " << platform.toStdString();
+    return w;
+  }
+  // The compositor hands a new window the keyboard, as a desktop does.
+  bool hasKeyboard(unsigned long w) {
+    return QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000);
+  }
+  // Whether cell i of the drill's typed row shows the colour, soon.
+  bool typedCellIs(unsigned long w, int i, xview::Rgb colour) {
+    const Cell c = typedCell(i, x->geometry(w).height - 184);
+    return QTest::qWaitFor([&] { return x->pixel(w, c.x, c.y) == colour; }, 10000);
   }
 
   // The one X window of the program, once it has the caption; 0 if none comes.
@@ -138,6 +176,18 @@ class WaylandDesktop : public ::testing::Test {
              std::abs(2 * f.y + f.height - x->screenHeight()) <= 1;
     });
   }
+  // The recorder hears of the requests a moment after the server.
+  ::testing::AssertionResult shownCentred(const xview::WindowRequests& asked, unsigned long w) {
+    std::vector<Frame> shown;
+    if (QTest::qWaitFor(
+            [&] {
+              shown = firstPlacing(asked, w);
+              return centred(shown);
+            },
+            10000))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "shown at " << describe(shown);
+  }
   std::string describe(const std::vector<Frame>& frames) {
     std::string s;
     for (const Frame& f : frames)
@@ -150,25 +200,13 @@ class WaylandDesktop : public ::testing::Test {
   std::unique_ptr<xview::Server> x;
 };
 
-// Cell i of the typed row, inside its edge and clear of its character: the
-// row starts 3 units in and 68 down, cells 24 apart, 23 wide, 36 high.
-struct Cell {
-  int x, y;
-};
-Cell typedCell(int i, int clientTop) {
-  return {3 + 24 * i + 19, clientTop + 68 + 32};
-}
-
 TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
   xview::WindowRequests asked(session->xDisplay().toStdString());
   ASSERT_TRUE(asked.recording());
   Program keyloft(KEYLOFT_PROGRAM);
   writeLesson(keyloft.dir());
-  keyloft.start(session->environment());
-  const unsigned long w = windowNamed(keyloft.process, "Wayland Lesson");
-  ASSERT_NE(w, 0u) << "no X window; the program loaded "
-                   << platformOf(keyloft.process.processId()).toStdString();
-  EXPECT_EQ(platformOf(keyloft.process.processId()), QStringLiteral("xcb"));
+  const unsigned long w = startOnXwayland(keyloft, "Wayland Lesson");
+  ASSERT_NE(w, 0u);
 
   // The client area is 989 x 184 below the menu bar, and the window keeps
   // its size: minimum and maximum are its own.
@@ -182,16 +220,8 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
             std::tuple(g.width, g.height, g.width, g.height));
 
   // Centred and topmost: what the window asked for, since the compositor
-  // places windows as it likes and keeps none above the others. The
-  // recorder hears of the requests a moment after the server.
-  std::vector<Frame> shown;
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        shown = firstPlacing(asked, w);
-        return centred(shown);
-      },
-      10000))
-      << describe(shown);
+  // places windows as it likes and keeps none above the others.
+  EXPECT_TRUE(shownCentred(asked, w));
   const uint32_t above = x->atom("_NET_WM_STATE_ABOVE");
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
@@ -201,33 +231,26 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
       10000))
       << "topmost never asked of the window manager";
 
-  // The compositor gives the new window the keyboard, as a desktop does.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000)) << "the window has no focus";
+  ASSERT_TRUE(hasKeyboard(w)) << "the window has no focus";
 
   // The layout lines up with a client area of exactly that height: the
-  // client's back colour right above the typed row, its grey cells below.
-  const xview::Rgb black{0, 0, 0}, grey{128, 128, 128}, green{0, 128, 0}, pink{255, 20, 147},
-      nextMarker{192, 255, 192};
-  auto cellIs = [&](int i, xview::Rgb c) {
-    return QTest::qWaitFor(
-        [&] { return x->pixel(w, typedCell(i, clientTop).x, typedCell(i, clientTop).y) == c; }, 10000);
-  };
-  EXPECT_TRUE(cellIs(0, grey)) << "the typed row is not drawn";
-  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 67), black);
-  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 68), grey);
+  // client's back colour right above the typed row, its cells below.
+  EXPECT_TRUE(typedCellIs(w, 0, kUntyped)) << "the typed row is not drawn";
+  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 67), kBack);
+  EXPECT_EQ(x->pixel(w, typedCell(0, clientTop).x, clientTop + 68), kUntyped);
 
   xdotool({QStringLiteral("key"), QStringLiteral("a")});
-  EXPECT_TRUE(cellIs(0, green)) << "the right key was not judged";
-  EXPECT_TRUE(cellIs(1, nextMarker));
+  EXPECT_TRUE(typedCellIs(w, 0, kRight)) << "the right key was not judged";
+  EXPECT_TRUE(typedCellIs(w, 1, kNext));
   xdotool({QStringLiteral("key"), QStringLiteral("x")});
-  EXPECT_TRUE(cellIs(1, pink)) << "the wrong key was not judged";
+  EXPECT_TRUE(typedCellIs(w, 1, kWrong)) << "the wrong key was not judged";
   // Caps Lock typed into Xwayland during the drill is taken off again: the
   // letter after it arrives unshifted and is right. (At a keyboard the
   // compositor owns the lock and sets it again; the README says so.)
   xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")});
   EXPECT_TRUE(QTest::qWaitFor([&] { return !x->capsLockOn(); }, 10000)) << "Caps Lock stayed on";
   xdotool({QStringLiteral("key"), QStringLiteral("c")});
-  EXPECT_TRUE(cellIs(2, green)) << "the letter after Caps Lock was not judged right";
+  EXPECT_TRUE(typedCellIs(w, 2, kRight)) << "the letter after Caps Lock was not judged right";
   EXPECT_EQ(keyloft.process.state(), QProcess::Running);
 }
 
@@ -252,7 +275,6 @@ TEST_F(WaylandDesktop, DeadKeysAndComposeOfTheDesktopsLayoutAreJudged) {
        "\xE9"
        "b"},
   };
-  const xview::Rgb green{0, 128, 0}, nextMarker{192, 255, 192};
   for (const Case& c : cases) {
     SCOPED_TRACE((c.keyboard.layout + u' ' + c.keyboard.variant + u' ' + c.keyboard.options).toStdString());
     startSession(c.keyboard);
@@ -261,21 +283,15 @@ TEST_F(WaylandDesktop, DeadKeysAndComposeOfTheDesktopsLayoutAreJudged) {
     // Qt composes through the locale's table.
     QProcessEnvironment env = session->environment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    keyloft.start(env);
-    const unsigned long w = windowNamed(keyloft.process, "Wayland Lesson");
+    const unsigned long w = start(keyloft, env, "Wayland Lesson");
     ASSERT_NE(w, 0u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000)) << "the window has no focus";
-    const int clientTop = x->geometry(w).height - 184;
-    auto cellIs = [&](int i, xview::Rgb colour) {
-      return QTest::qWaitFor(
-          [&] { return x->pixel(w, typedCell(i, clientTop).x, typedCell(i, clientTop).y) == colour; }, 10000);
-    };
+    ASSERT_TRUE(hasKeyboard(w)) << "the window has no focus";
     // A plain key first: judged, it shows the input box has the keyboard.
     xdotool({QStringLiteral("key"), QStringLiteral("a")});
-    ASSERT_TRUE(cellIs(0, green)) << "a plain key was not judged";
+    ASSERT_TRUE(typedCellIs(w, 0, kRight)) << "a plain key was not judged";
     for (const QString& k : c.keys) xdotool({QStringLiteral("key"), k});
-    EXPECT_TRUE(cellIs(1, green)) << "not judged right";
-    EXPECT_TRUE(cellIs(2, nextMarker)) << "judged more than once";
+    EXPECT_TRUE(typedCellIs(w, 1, kRight)) << "not judged right";
+    EXPECT_TRUE(typedCellIs(w, 2, kNext)) << "judged more than once";
   }
 }
 
@@ -283,29 +299,22 @@ TEST_F(WaylandDesktop, DeadKeysAndComposeOfTheDesktopsLayoutAreJudged) {
 // keyboard; the drill judges it once. The next key shows where the cursor
 // is after every repeat has been read.
 TEST_F(WaylandDesktop, AKeyHeldDownIsJudgedOnce) {
-  const xview::Rgb green{0, 128, 0}, nextMarker{192, 255, 192};
   for (const bool atTheKeyboard : {false, true}) {
     SCOPED_TRACE(atTheKeyboard ? "held at the compositor's keyboard" : "held through Xwayland");
     Program keyloft(KEYLOFT_PROGRAM);
     writeLesson(keyloft.dir(), "abc");
-    keyloft.start(session->environment());
-    const unsigned long w = windowNamed(keyloft.process, "Wayland Lesson");
+    const unsigned long w = startOnXwayland(keyloft, "Wayland Lesson");
     ASSERT_NE(w, 0u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000)) << "the window has no focus";
-    const int clientTop = x->geometry(w).height - 184;
-    auto cellIs = [&](int i, xview::Rgb colour) {
-      return QTest::qWaitFor(
-          [&] { return x->pixel(w, typedCell(i, clientTop).x, typedCell(i, clientTop).y) == colour; }, 10000);
-    };
+    ASSERT_TRUE(hasKeyboard(w)) << "the window has no focus";
     if (atTheKeyboard)  // the test's X server gives the keys to the window under its pointer
       xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")}, true);
     xdotool({QStringLiteral("keydown"), QStringLiteral("a")}, atTheKeyboard);
     QTest::qWait(1500);  // long past the repeat delay
     xdotool({QStringLiteral("keyup"), QStringLiteral("a")}, atTheKeyboard);
     xdotool({QStringLiteral("key"), QStringLiteral("b")}, atTheKeyboard);
-    EXPECT_TRUE(cellIs(0, green));
-    EXPECT_TRUE(cellIs(1, green)) << "the held key was judged again";
-    EXPECT_TRUE(cellIs(2, nextMarker));
+    EXPECT_TRUE(typedCellIs(w, 0, kRight));
+    EXPECT_TRUE(typedCellIs(w, 1, kRight)) << "the held key was judged again";
+    EXPECT_TRUE(typedCellIs(w, 2, kNext));
   }
 }
 
@@ -314,12 +323,9 @@ TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
   ASSERT_TRUE(asked.recording());
   Program chapterview(CHAPTERVIEW_PROGRAM);
   writeChapters(chapterview.dir());
-  chapterview.start(session->environment());
-  const unsigned long w = windowNamed(chapterview.process, "Tellmar Trainer V1.x");
-  ASSERT_NE(w, 0u) << "no X window; the program loaded "
-                   << platformOf(chapterview.process.processId()).toStdString();
-  EXPECT_EQ(platformOf(chapterview.process.processId()), QStringLiteral("xcb"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000)) << "the window has no focus";
+  const unsigned long w = startOnXwayland(chapterview, "Tellmar Trainer V1.x");
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(hasKeyboard(w)) << "the window has no focus";
 
   // Outer heights, frame included, in form units of 1/1440 inch: 15 to a pixel.
   auto outerHeightIs = [&](int formUnits) {
@@ -327,14 +333,7 @@ TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
   };
   EXPECT_TRUE(outerHeightIs(5070)) << "collapsed: " << x->outer(w).height;
   EXPECT_EQ(x->geometry(w).width * 15, 8175);
-  std::vector<Frame> shown;
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        shown = firstPlacing(asked, w);
-        return centred(shown);
-      },
-      10000))
-      << describe(shown);
+  EXPECT_TRUE(shownCentred(asked, w));
 
   // The first chapter, then its first item, by keys.
   xdotool({QStringLiteral("key"), QStringLiteral("Down")});
