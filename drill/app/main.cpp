@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "commandline.h"
+#include "displayplatform.h"
 #include "endsignal.h"
 #include "historyfile.h"
 #include "keyloftwindow.h"
@@ -25,8 +26,9 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   if (auto code = commandline::answerInfo(argc, argv, kHelp)) return *code;
-  QApplication app(argc, argv);
-  if (auto code = commandline::refuseLeftovers(argc, argv)) return *code;
+  displayplatform::Arguments args(argc, argv);
+  QApplication app(args.argc(), args.argv());
+  if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   keyloft::KeyloftWindow window;
   window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so

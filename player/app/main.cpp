@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "commandline.h"
+#include "displayplatform.h"
 #include "playerwindow.h"
 
 namespace {
@@ -21,8 +22,9 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   if (auto code = commandline::answerInfo(argc, argv, kHelp)) return *code;
-  QApplication app(argc, argv);
-  if (auto code = commandline::refuseLeftovers(argc, argv)) return *code;
+  displayplatform::Arguments args(argc, argv);
+  QApplication app(args.argc(), args.argv());
+  if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   // The content lies beside the program, wherever the folder was copied.
   PlayerWindow window(PlayerWindow::programFolder());
   window.start();
