@@ -23,9 +23,12 @@ inline constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 // when it converts such text to its single-byte code page.
 inline constexpr char missingCharacter = '?';
 
-// Judges a file from its bytes in file order.
+// Judges a file from its bytes in file order. A reader may start it part-way
+// through a file, after nothing but ASCII (which reads the same both ways),
+// telling it that it is not at the start, where the mark would be.
 class FormSniffer {
  public:
+  explicit FormSniffer(bool atStart = true) : seen_(atStart ? 0 : utf8Mark.size() + 1) {}
   void feed(std::string_view chunk);
   // Whether the rest of the file can no longer change the form.
   bool decided() const { return marked_ || broken_ || outside_; }
@@ -92,6 +95,9 @@ class Utf8Decoder {
   int need_ = 0;
   unsigned char lo_ = 0x80, hi_ = 0xBF;
 };
+
+// Whether every byte is ASCII, eight at a time.
+bool isAscii(std::string_view bytes);
 
 // The whole file fed to a sniffer, or nothing when it cannot be read.
 std::optional<FormSniffer> sniffFile(const std::string& path);

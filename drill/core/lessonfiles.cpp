@@ -1,6 +1,8 @@
 #include "lessonfiles.h"
 
+#include <sys/types.h>
 #include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -88,49 +90,69 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
   if (!f) return reasonFromErrno(errno != 0 ? errno : EIO);
   std::vector<char> buffer(chunkSize);
-  const auto readChunk = [&](std::size_t& got) -> std::optional<std::string> {
-    got = std::fread(buffer.data(), 1, buffer.size(), f.get());
-    if (got < buffer.size() && std::ferror(f.get())) return reasonFromErrno(errno != 0 ? errno : EIO);
+  const auto readChunk = [&](std::vector<char>& into, std::size_t& got) -> std::optional<std::string> {
+    got = std::fread(into.data(), 1, into.size(), f.get());
+    if (got < into.size() && std::ferror(f.get())) return reasonFromErrno(errno != 0 ? errno : EIO);
     return std::nullopt;
   };
 
-  // The form depends on the whole file, so a first pass judges it; it ends
-  // early as soon as the rest cannot matter.
-  codepage::FormSniffer sniffer;
-  for (std::size_t got = buffer.size(); got == buffer.size() && !sniffer.decided();) {
-    if (auto failed = readChunk(got)) return failed;
-    sniffer.feed(std::string_view(buffer.data(), got));
-  }
-  const codepage::TextForm textForm = sniffer.form();
-  if (form) *form = textForm;
-  const bool utf8 = textForm != codepage::TextForm::CodePage;
-  std::rewind(f.get());
+  // ASCII reads the same both ways, so the form is judged only at the first
+  // byte that is not: from there to the end of the file (or until the rest
+  // cannot matter), after which reading goes on where it was. A file that is
+  // ASCII as far as it is read costs one pass.
+  std::optional<codepage::TextForm> textForm;
+  off_t chunkStart = 0;
+  std::size_t got = 0;
+  const auto judgeFrom = [&](const char* from) -> std::optional<std::string> {
+    const off_t at = chunkStart + (from - buffer.data());
+    codepage::FormSniffer sniffer(at == 0);
+    sniffer.feed(std::string_view(from, static_cast<std::size_t>(buffer.data() + got - from)));
+    if (!sniffer.decided() && got == buffer.size()) {
+      std::vector<char> ahead(chunkSize);
+      for (std::size_t n = ahead.size(); n == ahead.size() && !sniffer.decided();) {
+        if (auto failed = readChunk(ahead, n)) return failed;
+        sniffer.feed(std::string_view(ahead.data(), n));
+      }
+      if (fseeko(f.get(), chunkStart + static_cast<off_t>(got), SEEK_SET) != 0) return reasonFromErrno(errno);
+    }
+    textForm = sniffer.form();
+    if (form) *form = *textForm;
+    return std::nullopt;
+  };
 
   LineSplitter lines(onLine, lineLimit, longLines);
   codepage::Utf8Decoder decoder;
   const auto put = [&](char c) { lines.character(c); };
   bool afterCr = false;
-  std::size_t markLeft = textForm == codepage::TextForm::Utf8Marked ? codepage::utf8Mark.size() : 0;
-  for (std::size_t got = buffer.size(); got == buffer.size();) {
-    if (auto failed = readChunk(got)) return failed;
-    const char* at = buffer.data() + std::min(markLeft, got);
-    markLeft -= static_cast<std::size_t>(at - buffer.data());
+  for (got = buffer.size(); got == buffer.size(); chunkStart += static_cast<off_t>(got)) {
+    if (auto failed = readChunk(buffer, got)) return failed;
+    const char* at = buffer.data();
     const char* const end = buffer.data() + got;
     while (at < end) {
       if (lines.skipping()) {
         // CR and LF never occur inside a UTF-8 sequence, so the rest of a
         // long line is passed over without decoding it.
         const char* lineEnd = findLineEnd(at, end);
-        afterCr = false;
+        const char* const stop = lineEnd ? lineEnd : end;
+        if (!textForm && !codepage::isAscii(std::string_view(at, static_cast<std::size_t>(stop - at))))
+          if (auto failed = judgeFrom(at)) return failed;
+        at = stop;
         if (!lineEnd) break;
-        at = lineEnd;
         decoder.reset();
       }
-      const char c = *at++;
+      const char c = *at;
+      if (!textForm && static_cast<unsigned char>(c) >= 0x80) {
+        if (auto failed = judgeFrom(at)) return failed;
+        // Only a mark at the very start makes this form, so it lies here.
+        if (*textForm == codepage::TextForm::Utf8Marked) at += codepage::utf8Mark.size();
+        continue;
+      }
+      ++at;
       if (afterCr) {
         afterCr = false;
         if (c == '\n') continue;  // the LF of a CR LF pair
       }
+      const bool utf8 = textForm && *textForm != codepage::TextForm::CodePage;
       if (c == '\r' || c == '\n') {
         afterCr = c == '\r';
         if (utf8) decoder.flush(put);
@@ -143,8 +165,9 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
       if (lines.stopped()) return std::nullopt;
     }
   }
-  if (utf8 && !lines.skipping()) decoder.flush(put);
+  if (!lines.skipping()) decoder.flush(put);
   if (!lines.stopped()) lines.fileEnd();
+  if (!textForm && form) *form = codepage::TextForm::CodePage;
   return std::nullopt;
 }
 

@@ -81,11 +81,12 @@ QPalette ownPalette(const QWidget* w) {
   return p;
 }
 
-// Text files hold Windows line ends; the text box breaks lines at LF only.
-QString shownText(const std::string& bytes) {
-  QString s = codepage::toQString(bytes);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+// A text read only as far as it is shown says so in its last line. Lines
+// are broken at 16384 characters, which lay out in milliseconds.
+QString shownText(const Outcome<std::string>& text) {
+  QString s = codepage::textFileToQString(text.value, text.cut, 16384);
+  if (text.cut)
+    s += QStringLiteral("\n\n[The text goes on; only its first %1 MiB is shown.]").arg(shownTextLimit >> 20);
   return s;
 }
 
@@ -248,7 +249,7 @@ void frmPlayer::load() {
 
   auto readMe = catalogue_.readMeText();
   if (!readMe.ok()) return failed(readMe.failure);
-  txtDescription->setPlainText(shownText(readMe.value));
+  txtDescription->setPlainText(shownText(readMe));
 
   setOuterHeight(collapsedHeight);
 }
@@ -279,7 +280,7 @@ void frmPlayer::mediaChoice() {
   std::string name = nativeOf(selected.first()->data(Qt::UserRole));
 
   auto desc = catalogue_.descriptionText(chapter, name);
-  txtDescription->setPlainText(desc.ok() ? shownText(desc.value) : QString::fromStdString(desc.failure));
+  txtDescription->setPlainText(desc.ok() ? shownText(desc) : QString::fromStdString(desc.failure));
 
   std::string path = catalogue_.mediaPath(chapter, name);
   QByteArray bytes = QByteArray::fromStdString(path);

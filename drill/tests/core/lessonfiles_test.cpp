@@ -56,8 +56,8 @@ TEST(ReadLines, SplitsOnEveryLineEnd) {
 
 TEST(ReadLines, CrLfSplitAcrossReadBuffers) {
   TempDir dir;
-  // The CR ends the first 64 KiB block and its LF starts the next one.
-  std::string first(64 * 1024 - 1, 'x');
+  // The CR ends the first 1 MiB block and its LF starts the next one.
+  std::string first((1 << 20) - 1, 'x');
   auto got = readAll(dir.write("f.txt", first + "\r\nend"));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], first);

@@ -52,4 +52,36 @@ TEST(KeyloftProgram, FindsItsLessonBesideItselfInAFolderNamedWithoutValidText) {
   EXPECT_EQ(seen.toStdString(), "Beside The Program");
 }
 
+// Titles the window system must be able to take: one of 16 MiB (which
+// broke the X connection when sent whole) shows its first 255 characters,
+// and one saved as UTF-8 shows as its author wrote it.
+TEST(KeyloftProgram, LongAndUtf8TitlesReachTheTitleBar) {
+  const struct {
+    const char* name;
+    std::string title;
+    QString shown;
+  } rows[] = {
+      {"16 MiB", std::string(std::size_t{16} << 20, 'T'), QString(255, u'T')},
+      {"UTF-8",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e aus K\xC3\xB6ln",
+       QString::fromUtf8("Grüße aus Köln")},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const suitetest::ProgramFolder folder;
+    lessonFolder(folder.program(), r.title);
+    fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+    QProcess keyloft;
+    folder.start(keyloft, QStringLiteral("Keyloft"));
+    ASSERT_TRUE(keyloft.waitForStarted());
+    const bool shown = QTest::qWaitFor(
+        [&] { return suitetest::windowNamed(r.shown) || keyloft.state() == QProcess::NotRunning; }, 30000);
+    EXPECT_TRUE(shown && keyloft.state() == QProcess::Running)
+        << "exit " << keyloft.exitCode() << ": " << keyloft.readAllStandardError().toStdString();
+    keyloft.kill();
+    keyloft.waitForFinished();
+  }
+}
+
 }  // namespace
