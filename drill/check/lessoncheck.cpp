@@ -317,7 +317,9 @@ class Checker {
 
 std::vector<contentcheck::Finding> checkLessonFolder(const std::filesystem::path& tt) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(tt, ec))
+  // Something that is there but cannot be entered (a link loop, a folder
+  // without access) fails at each file, as Keyloft does.
+  if (!std::filesystem::exists(std::filesystem::symlink_status(tt, ec)))
     return {Finding{tt.string(), 0, Severity::Error, "no such folder; Keyloft reads its lesson from here"}};
   return Checker(tt).run();
 }

@@ -234,6 +234,15 @@ TEST_F(Tool, ExitStatusSaysWhetherKeyloftWouldStart) {
   EXPECT_EQ(parent.status, 1);
   EXPECT_EQ(parent.out,
             (tt_ / "ex.txt").string() + ":1: error: empty row; every row needs at least one character\n");
+  // A tt that is a link loop: the files are named below it, with the reason.
+  fs::remove_all(tt_);
+  fs::create_symlink("tt", tt_);
+  const Run loop = run(KEYLOFT_CHECK_EXE, "'" + root_.string() + "'");
+  EXPECT_EQ(loop.status, 1);
+  EXPECT_EQ(loop.out.find((tt_ / "Title1.txt").string() +
+                          ": error: the file cannot be read (Too many levels of symbolic links)"),
+            0u)
+      << loop.out;
   EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "a b").status, 2);
   EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "--folder").status, 2);
 }
