@@ -35,6 +35,8 @@ class ProgramFolder {
   // "Élève" in Latin-1 bytes: where the program file and what it reads go.
   std::filesystem::path program() const { return base() / "\xC9l\xE8ve"; }
   std::filesystem::path working() const { return base() / "work"; }
+  // The runtime folder the program is started with, where its lock lies.
+  std::filesystem::path runtime() const { return QFile::encodeName(runtime_.path()).toStdString(); }
 
   // Starts program()/exe from working() on the X server under test.
   void start(QProcess& process, const QString& exe) const {

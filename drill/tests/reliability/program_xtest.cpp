@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "programfolder.h"
 #include "scratchfiles.h"
@@ -79,6 +80,40 @@ TEST(KeyloftProgram, LongAndUtf8TitlesReachTheTitleBar) {
         [&] { return suitetest::windowNamed(r.shown) || keyloft.state() == QProcess::NotRunning; }, 30000);
     EXPECT_TRUE(shown && keyloft.state() == QProcess::Running)
         << "exit " << keyloft.exitCode() << ": " << keyloft.readAllStandardError().toStdString();
+    keyloft.kill();
+    keyloft.waitForFinished();
+  }
+}
+
+// A lock file that no live copy holds (empty, garbled, or another
+// machine's) keeps no Keyloft out, and neither does a folder in its place.
+TEST(KeyloftProgram, StartsOverADamagedLock) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } rows[] = {
+      {"empty", [](const fs::path& lock) { suitetest::writeFile(lock, ""); }},
+      {"garbled", [](const fs::path& lock) { suitetest::writeFile(lock, "\x01\x02garbage"); }},
+      {"another machine's",
+       [](const fs::path& lock) { suitetest::writeFile(lock, "1\nKeyloft\nfaraway\n"); }},
+      {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const suitetest::ProgramFolder folder;
+    lessonFolder(folder.program(), "Locked Out?");
+    fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+    r.make(folder.runtime() / "Keyloft.lock");
+    QProcess keyloft;
+    folder.start(keyloft, QStringLiteral("Keyloft"));
+    ASSERT_TRUE(keyloft.waitForStarted());
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          return suitetest::windowNamed(QStringLiteral("Locked Out?")) ||
+                 keyloft.state() == QProcess::NotRunning;
+        },
+        30000);
+    EXPECT_TRUE(shown && keyloft.state() == QProcess::Running) << "exit " << keyloft.exitCode();
     keyloft.kill();
     keyloft.waitForFinished();
   }
