@@ -4,10 +4,12 @@
 
 #include "keyloftwindow.h"
 #include "programfolder.h"
+#include "windowgone.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   keyloft::KeyloftWindow window;
   if (auto code = window.startUp(programfolder::path())) return *code;
+  windowgone::endWhenDestroyed(window);
   return app.exec();
 }

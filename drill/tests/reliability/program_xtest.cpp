@@ -119,4 +119,26 @@ TEST(KeyloftProgram, StartsOverADamagedLock) {
   }
 }
 
+// Another client destroys the window (as `xdotool windowclose` does): the
+// program ends, and lets the next copy start.
+TEST(KeyloftProgram, EndsWhenItsWindowIsDestroyedFromOutside) {
+  const suitetest::ProgramFolder folder;
+  lessonFolder(folder.program(), "Closed From Outside");
+  fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+  for (int copy = 0; copy < 2; ++copy) {
+    SCOPED_TRACE(copy);
+    QProcess keyloft;
+    folder.start(keyloft, QStringLiteral("Keyloft"));
+    ASSERT_TRUE(keyloft.waitForStarted());
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return suitetest::windowNamed(QStringLiteral("Closed From Outside")); }, 30000));
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--name"),
+                       QStringLiteral("^Closed From Outside$"), QStringLiteral("windowclose")});
+    EXPECT_TRUE(keyloft.waitForFinished(30000)) << "still running without its window";
+    keyloft.kill();
+    keyloft.waitForFinished();
+  }
+}
+
 }  // namespace
