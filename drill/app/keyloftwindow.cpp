@@ -1,5 +1,7 @@
 #include "keyloftwindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -180,8 +182,11 @@ std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFo
   if (QScreen* s = screen()) {
     const QRect avail = s->availableGeometry();
     const QSize frame = frameGeometry().size();
-    move(avail.left() + (avail.width() - frame.width()) / 2,
-         avail.top() + (avail.height() - frame.height()) / 2);
+    // A window larger than its screen (a large scale factor on a small
+    // screen) starts at the top left, where its menu and close box can be
+    // reached, rather than hang off both edges.
+    move(avail.left() + std::max(0, (avail.width() - frame.width()) / 2),
+         avail.top() + std::max(0, (avail.height() - frame.height()) / 2));
   }
   show();
   // Shown by the student's own start, the window comes up active, as it does on Windows.

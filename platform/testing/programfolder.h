@@ -39,8 +39,9 @@ class ProgramFolder {
   std::filesystem::path runtime() const { return QFile::encodeName(runtime_.path()).toStdString(); }
 
   // Starts program()/exe from working() on the X server under test.
-  void start(QProcess& process, const QString& exe) const {
+  void start(QProcess& process, const QString& exe, const QProcessEnvironment& extra = {}) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("BASE"), dir_.path());

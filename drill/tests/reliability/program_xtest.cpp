@@ -6,6 +6,7 @@
 // Runs under Xvfb, where the windows can be seen by name.
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
@@ -139,6 +140,34 @@ TEST(KeyloftProgram, EndsWhenItsWindowIsDestroyedFromOutside) {
     keyloft.kill();
     keyloft.waitForFinished();
   }
+}
+
+// At twice the scale on this 1280-pixel screen the window is wider than the
+// screen: it starts at the left edge, its menu and title bar on screen.
+TEST(KeyloftProgram, WindowWiderThanTheScreenStartsAtItsLeftEdge) {
+  const suitetest::ProgramFolder folder;
+  lessonFolder(folder.program(), "Scaled Up");
+  fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+  QProcessEnvironment scaled;
+  scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  QProcess keyloft;
+  folder.start(keyloft, QStringLiteral("Keyloft"), scaled);
+  ASSERT_TRUE(keyloft.waitForStarted());
+  ASSERT_TRUE(QTest::qWaitFor([] { return suitetest::windowNamed(QStringLiteral("Scaled Up")); }, 30000));
+  QProcess geometry;
+  geometry.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Scaled Up$"),
+                  QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+  geometry.waitForFinished(10000);
+  const QString out = QString::fromLatin1(geometry.readAllStandardOutput());
+  keyloft.kill();
+  keyloft.waitForFinished();
+  QMap<QString, int> g;
+  for (const QString& line : out.split(u'\n'))
+    if (const auto kv = line.split(u'='); kv.size() == 2) g[kv[0]] = kv[1].toInt();
+  ASSERT_GT(g.value(QStringLiteral("WIDTH")), 1280) << out.toStdString();
+  EXPECT_EQ(g.value(QStringLiteral("X"), -1), 0) << out.toStdString();
+  EXPECT_GE(g.value(QStringLiteral("Y"), -1), 0) << out.toStdString();
 }
 
 }  // namespace
