@@ -30,6 +30,13 @@ class ProgramFolder {
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     std::filesystem::create_directories(working());
   }
+  // By bytes: Qt's own removal stops at the name that is not valid text.
+  ~ProgramFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(base(), ec);
+  }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
 
   std::filesystem::path base() const { return QFile::encodeName(dir_.path()).toStdString(); }
   // "Élève" in Latin-1 bytes: where the program file and what it reads go.

@@ -41,6 +41,12 @@ ContentFolder::ContentFolder() {
   dir_.setAutoRemove(true);
 }
 
+// By bytes: Qt's own removal stops at a name that is not valid text.
+ContentFolder::~ContentFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(QFile::encodeName(dir_.path()).toStdString(), ec);
+}
+
 QString ContentFolder::path(const QString& rel) const {
   return rel.isEmpty() ? dir_.path() : dir_.filePath(rel);
 }

@@ -17,6 +17,7 @@ QByteArray wavClip(int seconds);
 class ContentFolder {
  public:
   ContentFolder();
+  ~ContentFolder();
   QString path(const QString& rel = {}) const;
   // rel may hold bytes that are not valid text; folders are made on the way.
   void file(const QByteArray& rel, const QByteArray& bytes);
