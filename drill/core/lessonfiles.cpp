@@ -89,7 +89,10 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
   if (!f) return reasonFromErrno(errno != 0 ? errno : EIO);
-  std::vector<char> buffer(chunkSize);
+  // A small file needs no large buffer: most of the five are a few KiB.
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  std::vector<char> buffer(
+      ec ? chunkSize : static_cast<std::size_t>(std::clamp<std::uintmax_t>(size + 1, 4096, chunkSize)));
   const auto readChunk = [&](std::vector<char>& into, std::size_t& got) -> std::optional<std::string> {
     got = std::fread(into.data(), 1, into.size(), f.get());
     if (got < into.size() && std::ferror(f.get())) return reasonFromErrno(errno != 0 ? errno : EIO);
@@ -108,7 +111,7 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
     codepage::FormSniffer sniffer(at == 0);
     sniffer.feed(std::string_view(from, static_cast<std::size_t>(buffer.data() + got - from)));
     if (!sniffer.decided() && got == buffer.size()) {
-      std::vector<char> ahead(chunkSize);
+      std::vector<char> ahead(buffer.size());
       for (std::size_t n = ahead.size(); n == ahead.size() && !sniffer.decided();) {
         if (auto failed = readChunk(ahead, n)) return failed;
         sniffer.feed(std::string_view(ahead.data(), n));
