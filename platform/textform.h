@@ -96,6 +96,10 @@ class Utf8Decoder {
   unsigned char lo_ = 0x80, hi_ = 0xBF;
 };
 
+// The bytes without a UTF-8 sequence left open at their end: a text read
+// only in part may end inside a character.
+std::string_view withoutOpenSequence(std::string_view bytes);
+
 // Whether every byte is ASCII, eight at a time.
 bool isAscii(std::string_view bytes);
 

@@ -14,17 +14,6 @@ QString toQString(std::string_view bytes) {
 
 namespace {
 
-// The bytes without a UTF-8 sequence left open at their end.
-std::string_view withoutOpenSequence(std::string_view bytes) {
-  for (std::size_t back = 1; back <= 4 && back <= bytes.size(); ++back) {
-    const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
-    if ((b & 0xC0) == 0x80) continue;
-    const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    return len > back ? bytes.substr(0, bytes.size() - back) : bytes;
-  }
-  return bytes;
-}
-
 // Never QString::replace over the whole text: its cost grows faster than
 // the text.
 template <class Char, class Convert>

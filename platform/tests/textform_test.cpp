@@ -75,4 +75,18 @@ TEST(Utf8Decoder, GivesCodePageBytes) {
   }
 }
 
+// A text cut inside a character loses that character's start, and no more.
+TEST(WithoutOpenSequence, DropsOnlyACharacterCutOff) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ab\xC3", "ab"},
+      {"ab\xE2\x82", "ab"},
+      {"ab\xF0\x9F\x98", "ab"},
+      {"ab\xC3\xA9", "ab\xC3\xA9"},
+      {"ab\xE2\x82\xAC", "ab\xE2\x82\xAC"},
+      {"abc", "abc"},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(codepage::withoutOpenSequence(in), out) << in;
+}
+
 }  // namespace

@@ -95,7 +95,7 @@ class Checker {
               " MiB; the description box shows only its first " + std::to_string(shownTextLimit >> 20) +
               " MiB");
     codepage::FormSniffer sniffed;
-    sniffed.feed(text.value);
+    sniffed.feed(text.cut ? codepage::withoutOpenSequence(text.value) : std::string_view(text.value));
     if (sniffed.ascii()) return;
     switch (sniffed.form()) {
       case codepage::TextForm::Utf8Marked:
