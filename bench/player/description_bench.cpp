@@ -20,8 +20,8 @@
 #include <string>
 
 #include "compare.h"
-#include "frmplayer.h"
 #include "paintcounter.h"
+#include "playerwindow.h"
 
 namespace {
 
@@ -103,10 +103,10 @@ int main(int argc, char** argv) {
   };
 
   // Start-up: a new window each time, until its description box has painted.
-  std::unique_ptr<frmPlayer> started;
+  std::unique_ptr<PlayerWindow> started;
   const auto startOn = [&](const Content& content) {
     started.reset();
-    started = std::make_unique<frmPlayer>(content.path());
+    started = std::make_unique<PlayerWindow>(content.path());
     started->txtDescription->viewport()->installEventFilter(&counter);
     const long before = counter.paints;
     started->start();
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   const bool readMeCut = started->txtDescription->toPlainText().endsWith(QStringLiteral("is shown.]"));
 
   // Media choice: the description box refilled, painted.
-  frmPlayer window(smallReadMe.path());
+  PlayerWindow window(smallReadMe.path());
   window.start();
   window.txtDescription->viewport()->installEventFilter(&counter);
   window.cboChapter->setCurrentIndex(0);
@@ -180,13 +180,13 @@ int peakChild(const QString& what) {
   const Content content(bigReadMe ? off_t{1} << 30 : 1024);
   if (what.startsWith(QStringLiteral("readme"))) {
     const long before = statusKiB("VmRSS:");
-    frmPlayer w(content.path());
+    PlayerWindow w(content.path());
     w.start();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     std::printf("%ld\n", statusKiB("VmHWM:") - before);
     return 0;
   }
-  frmPlayer w(content.path());
+  PlayerWindow w(content.path());
   w.start();
   w.cboChapter->setCurrentIndex(0);
   emit w.cboChapter->activated(0);

@@ -15,8 +15,8 @@
 namespace keyloft {
 namespace {
 
-using contentcheck::Finding;
-using contentcheck::Severity;
+using check::Finding;
+using check::Severity;
 
 // Lines of a lesson past this are not held in memory: the row is refused
 // long before, and an endless line must not exhaust the machine.
@@ -58,7 +58,7 @@ class Checker {
   void judge(const std::string& file, const std::optional<Refusal>& refused, std::size_t firstOfFile) {
     const std::vector<Finding> own(findings_.begin() + static_cast<std::ptrdiff_t>(firstOfFile),
                                    findings_.end());
-    if (refused && !contentcheck::anyError(own)) add(file, 0, Severity::Error, refused->text);
+    if (refused && !check::anyError(own)) add(file, 0, Severity::Error, refused->text);
   }
 
   // Counts the lines, keeping none longer than `limit`, and notes the first
@@ -82,10 +82,10 @@ class Checker {
   }
 
   bool noteUtf8(const std::string& file, int line, std::string_view text) {
-    if (!contentcheck::looksLikeUtf8(text)) return false;
+    if (!check::looksLikeUtf8(text)) return false;
     add(file, line, Severity::Warning,
         "the line is UTF-8, but the file as a whole is not, so Keyloft reads it as Windows-1252: " +
-            contentcheck::misreadExample(text));
+            check::misreadExample(text));
     return true;
   }
 
@@ -315,7 +315,7 @@ class Checker {
 
 }  // namespace
 
-std::vector<contentcheck::Finding> checkLessonFolder(const std::filesystem::path& tt) {
+std::vector<check::Finding> checkLessonFolder(const std::filesystem::path& tt) {
   std::error_code ec;
   // Something that is there but cannot be entered (a link loop, a folder
   // without access) fails at each file, as Keyloft does.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "codepage.h"
 #include "drillrules.h"
 
 namespace keyloft {
@@ -17,7 +18,7 @@ constexpr std::uint8_t maxHours = 255;
 frmKeyloft::frmKeyloft(DrillPlatform& platform) : platform_(platform) {
   // Cell 0 of each board belongs to the window's design; the builders add the rest.
   for (Board* b : {&lblMessage0, &lblFromCoach7, &lblFromStudent8, &lblMessage1}) b->addCell();
-  typedCodes.fill(-2);
+  typedCodeAt.fill(-2);
 }
 
 void frmKeyloft::create() {
@@ -43,6 +44,7 @@ bool frmKeyloft::load(const std::filesystem::path& programFolder) {
   platform_.setTopmost(true);
 
   const auto tt = programFolder / "tt";
+  lessonFolder = tt.native();
   std::string title;
   if (auto r = coach.GetTitle(tt / "Title1.txt", title)) return refuse(*r);
   caption = title;
@@ -101,9 +103,9 @@ void frmKeyloft::evaluate(int charCode, bool firstPosition) {
   Timer3.start();
   // A held key repeats its character: drop the repeats, but never at the
   // first position, so a key held across a row end is judged once there.
-  if (!firstPosition && keyHeld && typedCodes[x - 1] == charCode) return;
+  if (!firstPosition && keyHeld && typedCodeAt[x - 1] == charCode) return;
 
-  typedCodes[x] = charCode;
+  typedCodeAt[x] = charCode;
   tables.typedChars[x] = charCode < 0 ? std::string("?") : std::string(1, static_cast<char>(charCode));
   // A character outside the code page matches nothing, not even a "?".
   coach.InputMatch = charCode >= 0 && (*row)[x] == tables.typedChars[x];
@@ -141,6 +143,7 @@ void frmKeyloft::evaluate(int charCode, bool firstPosition) {
       Timer3.stop();
       lblProgressWidth = picProgressWidth * 15.0;
     }
+    recordRun(true);
   }
   display.showAlone(message0, lblMessage0);
   showScoreLine();
@@ -208,7 +211,27 @@ void frmKeyloft::activate() {
 }
 
 void frmKeyloft::exitNow() {
+  formUnload();
   platform_.endProgram(0);
+}
+
+void frmKeyloft::formUnload() {
+  if (coach.Counter_1 + coach.Counter_2 > 0) recordRun(false);
+}
+
+void frmKeyloft::recordRun(bool complete) {
+  // One record per run: the finished lesson, or else what the student got to.
+  if (runRecorded_ || !history) return;
+  runRecorded_ = true;
+  RunRecord r;
+  r.folder = lessonFolder;
+  r.title = codepage::toUtf8(caption);
+  r.complete = complete;
+  r.seconds = watchHours * 3600 + watchMinutes * 60 + watchSeconds;
+  r.right = coach.Counter_2;
+  r.wrong = coach.Counter_1;
+  r.misses = misses.misses();
+  history->record(std::move(r));
 }
 
 void frmKeyloft::about() {

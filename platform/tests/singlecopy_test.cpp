@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <functional>
+
+#include "qtpath.h"
+#include "scratchfolder.h"
 
 namespace {
 
@@ -20,16 +22,16 @@ const char* const childEnv = "SINGLECOPY_TEST_HOLD";
 class SingleCopyTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(runtime_.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    ASSERT_FALSE(runtime_.path().empty());
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().c_str());
   }
-  QTemporaryDir runtime_;
+  suitetest::ScratchFolder runtime_{"runtime"};
 };
 
 TEST_F(SingleCopyTest, SecondCopyIsRefusedWhileTheFirstLives) {
   auto first = std::make_unique<SingleCopy>(QStringLiteral("Prog"));
   EXPECT_FALSE(first->anotherCopyRunning());
-  EXPECT_TRUE(first->lockPath().startsWith(runtime_.path()));
+  EXPECT_TRUE(first->lockPath().startsWith(suitetest::qtPath(runtime_.path())));
 
   SingleCopy second(QStringLiteral("Prog"));
   EXPECT_TRUE(second.anotherCopyRunning());
@@ -72,7 +74,7 @@ TEST_F(SingleCopyTest, LockOfAKilledCopyIsTakenOver) {
 // Whatever lies in the lock's place, only a live copy keeps a second out: an
 // empty, garbled or dangling lock, another machine's, or a folder.
 TEST_F(SingleCopyTest, DamagedLockDoesNotLockOut) {
-  const QString path = runtime_.path() + QStringLiteral("/Prog.lock");
+  const QString path = suitetest::qtPath(runtime_.path()) + QStringLiteral("/Prog.lock");
   const auto writeLock = [&](const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -88,7 +90,8 @@ TEST_F(SingleCopyTest, DamagedLockDoesNotLockOut) {
        [&] {
          writeLock(QByteArray::number(QCoreApplication::applicationPid()) + "\nProg\nelsewhere.example\n");
        }},
-      {"dangling link", [&] { QFile::link(runtime_.path() + QStringLiteral("/nowhere"), path); }},
+      {"dangling link",
+       [&] { QFile::link(suitetest::qtPath(runtime_.path()) + QStringLiteral("/nowhere"), path); }},
       {"a folder", [&] { QDir().mkpath(path + QStringLiteral("/inside")); }},
   };
   for (const auto& r : rows) {

@@ -1,12 +1,12 @@
 #include <QApplication>
 
-#include "frmplayer.h"
+#include "playerwindow.h"
 #include "windowgone.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The content lies beside the program, wherever the folder was copied.
-  frmPlayer window(frmPlayer::programFolder());
+  PlayerWindow window(PlayerWindow::programFolder());
   window.start();
   windowgone::endWhenDestroyed(window);
   return app.exec();

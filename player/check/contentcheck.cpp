@@ -18,10 +18,10 @@ namespace chapterview {
 namespace {
 
 namespace fs = std::filesystem;
-using contentcheck::Finding;
-using contentcheck::isUtf8;
-using contentcheck::Severity;
-using contentcheck::utf8OrReplaced;
+using check::Finding;
+using check::isUtf8;
+using check::Severity;
+using check::utf8OrReplaced;
 
 std::string join(const std::string& folder, const std::string& name) {
   std::string out = folder;
@@ -109,8 +109,7 @@ class Checker {
           add(path, Severity::Warning,
               "the text is saved as UTF-8 with characters Windows-1252 does not have, so Chapterview reads "
               "it as Windows-1252: " +
-                  contentcheck::misreadExample(text.value) +
-                  "; convert it with: " + codepage::iconvLine(path));
+                  check::misreadExample(text.value) + "; convert it with: " + codepage::iconvLine(path));
         else
           add(path, Severity::Note, "read as Windows-1252");
         break;
@@ -241,7 +240,7 @@ bool looksLikeUnlistedMedia(std::string_view fileName) {
   return std::find(others.begin(), others.end(), ext) != others.end();
 }
 
-std::vector<contentcheck::Finding> checkContentFolder(const std::string& folder, const MediaProbe& probe) {
+std::vector<check::Finding> checkContentFolder(const std::string& folder, const MediaProbe& probe) {
   return Checker(folder, probe).run();
 }
 

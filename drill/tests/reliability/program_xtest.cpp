@@ -12,24 +12,24 @@
 #include <filesystem>
 #include <functional>
 
-#include "programfolder.h"
-#include "scratchfiles.h"
+#include "lessonfolder.h"
+#include "programcopy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void lessonFolder(const fs::path& root, const std::string& title) {
-  using suitetest::writeFile;
-  writeFile(root / "tt" / "Title1.txt", title + "\r\n");
-  writeFile(root / "tt" / "guideX1.txt", "");
-  writeFile(root / "tt" / "ex.txt", "asdf\r\n");
-  writeFile(root / "tt" / "Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
-  writeFile(root / "tt" / "EndingFlash.txt", "a\r\nb\r\n");
+  suitetest::LessonFiles({.title = title + "\r\n",
+                          .guides = "",
+                          .lesson = "asdf\r\n",
+                          .flash = "1\r\n2\r\n3\r\n4\r\n5\r\n",
+                          .ending = "a\r\nb\r\n"})
+      .writeTo(root);
 }
 
 TEST(KeyloftProgram, FindsItsLessonBesideItselfInAFolderNamedWithoutValidText) {
-  const suitetest::ProgramFolder folder;
+  const suitetest::ProgramCopy folder;
   lessonFolder(folder.program(), "Beside The Program");
   fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
   lessonFolder(folder.working(), "Working Folder");
@@ -71,7 +71,7 @@ TEST(KeyloftProgram, LongAndUtf8TitlesReachTheTitleBar) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    const suitetest::ProgramFolder folder;
+    const suitetest::ProgramCopy folder;
     lessonFolder(folder.program(), r.title);
     fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
     QProcess keyloft;
@@ -101,7 +101,7 @@ TEST(KeyloftProgram, StartsOverADamagedLock) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    const suitetest::ProgramFolder folder;
+    const suitetest::ProgramCopy folder;
     lessonFolder(folder.program(), "Locked Out?");
     fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
     r.make(folder.runtime() / "Keyloft.lock");
@@ -123,7 +123,7 @@ TEST(KeyloftProgram, StartsOverADamagedLock) {
 // Another client destroys the window (as `xdotool windowclose` does): the
 // program ends, and lets the next copy start.
 TEST(KeyloftProgram, EndsWhenItsWindowIsDestroyedFromOutside) {
-  const suitetest::ProgramFolder folder;
+  const suitetest::ProgramCopy folder;
   lessonFolder(folder.program(), "Closed From Outside");
   fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
   for (int copy = 0; copy < 2; ++copy) {
@@ -145,7 +145,7 @@ TEST(KeyloftProgram, EndsWhenItsWindowIsDestroyedFromOutside) {
 // At twice the scale on this 1280-pixel screen the window is wider than the
 // screen: it starts at the left edge, its menu and title bar on screen.
 TEST(KeyloftProgram, WindowWiderThanTheScreenStartsAtItsLeftEdge) {
-  const suitetest::ProgramFolder folder;
+  const suitetest::ProgramCopy folder;
   lessonFolder(folder.program(), "Scaled Up");
   fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
   QProcessEnvironment scaled;
