@@ -9,6 +9,7 @@
 #include "historyfile.h"
 #include "keyloftwindow.h"
 #include "programfolder.h"
+#include "windowgone.h"
 
 namespace {
 
@@ -38,5 +39,6 @@ int main(int argc, char** argv) {
     QCoreApplication::quit();
   });
   if (auto code = window.startUp(programfolder::path())) return *code;
+  windowgone::endWhenDestroyed(window);
   return app.exec();
 }

@@ -56,9 +56,13 @@ int main(int argc, char** argv) {
   if (folder.empty()) {
     folder = defaultFolder();
   } else {
-    // Named by the program's folder rather than the lesson's.
+    // Named by the program's folder rather than the lesson's. Whatever is
+    // there by the name tt counts, a link loop included, so that the report
+    // names the files Keyloft would fail on.
     std::error_code ec;
-    if (!fs::exists(folder / "ex.txt", ec) && fs::is_directory(folder / "tt", ec)) folder /= "tt";
+    if (!fs::exists(fs::symlink_status(folder / "ex.txt", ec)) &&
+        fs::exists(fs::symlink_status(folder / "tt", ec)))
+      folder /= "tt";
   }
   const auto findings = keyloft::checkLessonFolder(folder);
   std::fputs(check::formatReport(findings).c_str(), stdout);

@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "displayplatform.h"
 #include "playerwindow.h"
+#include "windowgone.h"
 
 namespace {
 
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
   // The content lies beside the program, wherever the folder was copied.
   PlayerWindow window(PlayerWindow::programFolder());
   window.start();
+  windowgone::endWhenDestroyed(window);
   return app.exec();
 }

@@ -74,11 +74,13 @@ QPalette ownPalette(const QWidget* w) {
   return p;
 }
 
-// Text files hold Windows line ends; the text box breaks lines at LF only.
-QString shownText(const std::string& bytes) {
-  QString s = codepage::toQString(bytes);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+// A text read only as far as it is shown says so in its last line. Lines
+// are broken at 16384 characters, which lay out in milliseconds.
+QString shownText(const std::string& bytes, bool cut) {
+  QString s = codepage::textFileToQString(bytes, cut, 16384);
+  if (cut)
+    s += QStringLiteral("\n\n[The text goes on; only its first %1 MiB is shown.]")
+             .arg(chapterview::shownTextLimit >> 20);
   return s;
 }
 
@@ -225,7 +227,7 @@ void PlayerWindow::start() {
 void PlayerWindow::showDescription() {
   const chapterview::Description& d = form_.txtDescription;
   txtDescription->setPlainText(d.kind == chapterview::Description::Kind::FileBytes
-                                   ? shownText(d.text)
+                                   ? shownText(d.text, d.cut)
                                    : QString::fromStdString(d.text));
 }
 

@@ -38,7 +38,9 @@ std::string readAll(const fs::path& p) {
 
 // The folder written, judged by the checker and loaded by the drill.
 void expectClean(const fs::path& folder) {
-  const auto findings = checkLessonFolder(folder);
+  // Notes only say which way a file was read.
+  auto findings = checkLessonFolder(folder);
+  std::erase_if(findings, [](const check::Finding& f) { return f.severity == check::Severity::Note; });
   EXPECT_TRUE(findings.empty()) << check::formatReport(findings);
   FakePlatform platform;
   frmKeyloft form(platform);
