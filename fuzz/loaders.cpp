@@ -63,7 +63,7 @@ bool decoded(std::string_view bytes, std::string& out) {
   return true;
 }
 
-std::vector<std::string> cutTo(std::vector<std::string> lines, std::size_t n) {
+[[maybe_unused]] std::vector<std::string> cutTo(std::vector<std::string> lines, std::size_t n) {
   for (auto& l : lines)
     if (l.size() > n) l.resize(n);
   return lines;
