@@ -1,11 +1,15 @@
-# suite_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] [QT] [XVFB])
+# suite_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] [QT] [XVFB] [WM])
 #   Core tests link GoogleTest's own main. QT tests link the Qt test main
 #   (a QApplication on the offscreen platform). XVFB tests run the same main
-#   on a private X server, for what needs a real one (Caps Lock, window flags).
+#   on a private X server, for what needs a real one (Caps Lock, window flags);
+#   WM tests as well, with openbox managing the windows (frames, maximise).
 set(SUITE_LSAN_SUPP ${CMAKE_SOURCE_DIR}/scripts/lsan.supp)
 
 function(suite_add_test)
-  cmake_parse_arguments(T "QT;XVFB" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;XVFB;WM" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(T_WM)
+    set(T_XVFB ON)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE suite_settings ${T_LIBS})
   if(T_QT OR T_XVFB)
@@ -17,9 +21,13 @@ function(suite_add_test)
           "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
           "LSAN_OPTIONS=suppressions=${SUITE_LSAN_SUPP}:print_suppressions=0")
   if(T_XVFB)
+    set(wm)
+    if(T_WM)
+      set(wm ${CMAKE_SOURCE_DIR}/scripts/with-openbox)
+    endif()
     add_test(NAME ${T_NAME}
              COMMAND xvfb-run -a -s "-noreset -screen 0 1280x1024x24"
-                     $<TARGET_FILE:${T_NAME}>)
+                     ${wm} $<TARGET_FILE:${T_NAME}>)
     list(APPEND env QT_QPA_PLATFORM=xcb)
     set_tests_properties(${T_NAME} PROPERTIES LABELS xvfb RUN_SERIAL TRUE)
   else()
