@@ -48,5 +48,4 @@ bench: build
 	bench/run build-bench
 
 format: bootstrap
-	$(CMAKE) -S . -B build
-	cmake --build build --target format
+	scripts/format

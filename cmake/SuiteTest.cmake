@@ -3,7 +3,32 @@
 #   (a QApplication on the offscreen platform). XVFB tests run the same main
 #   on a private X server, for what needs a real one (Caps Lock, window flags);
 #   WM tests as well, with openbox managing the windows (frames, maximise).
-set(SUITE_LSAN_SUPP ${CMAKE_SOURCE_DIR}/scripts/lsan.supp)
+#
+# Every test, whoever registers it, takes its settings from
+# suite_test_properties(): the same sanitizer options, and a private TMPDIR
+# that must be empty again when the suite ends (scripts/test-tmp).
+set(SUITE_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
+set(SUITE_TEST_ENV
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    # System libraries are built without frame pointers: the fast unwinder
+    # stops inside them, and then the suppressions, which name only those
+    # libraries, never match. The slow unwinder sees the whole stack.
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
+    "TMPDIR=${SUITE_TEST_TMP}" "XDG_RUNTIME_DIR=${SUITE_TEST_TMP}-runtime")
+
+# suite_test_properties(<test> [ENV <var=value...>] [LABELS <label...>] [SERIAL])
+function(suite_test_properties name)
+  cmake_parse_arguments(P "SERIAL" "" "ENV;LABELS" ${ARGN})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${SUITE_TEST_ENV};${P_ENV}"
+                       FIXTURES_REQUIRED suite_tmp TIMEOUT 600)
+  if(P_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${P_LABELS}")
+  endif()
+  if(P_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
 
 function(suite_add_test)
   cmake_parse_arguments(T "QT;XVFB;WM" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -17,9 +42,6 @@ function(suite_add_test)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main GTest::gmock)
   endif()
-  set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1"
-          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-          "LSAN_OPTIONS=suppressions=${SUITE_LSAN_SUPP}:print_suppressions=0")
   if(T_XVFB)
     set(wm)
     if(T_WM)
@@ -28,13 +50,24 @@ function(suite_add_test)
     add_test(NAME ${T_NAME}
              COMMAND xvfb-run -a -s "-noreset -screen 0 1280x1024x24"
                      ${wm} $<TARGET_FILE:${T_NAME}>)
-    list(APPEND env QT_QPA_PLATFORM=xcb)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS xvfb RUN_SERIAL TRUE)
+    suite_test_properties(${T_NAME} ENV QT_QPA_PLATFORM=xcb LABELS xvfb SERIAL)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     if(T_QT)
-      list(APPEND env QT_QPA_PLATFORM=offscreen)
+      suite_test_properties(${T_NAME} ENV QT_QPA_PLATFORM=offscreen)
+    else()
+      suite_test_properties(${T_NAME})
     endif()
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()
+
+if(BUILD_TESTING)
+  set(test_tmp ${CMAKE_SOURCE_DIR}/scripts/test-tmp)
+  add_test(NAME suite_tmp_setup COMMAND ${test_tmp} setup ${SUITE_TEST_TMP})
+  add_test(NAME suite_tmp_check COMMAND ${test_tmp} check ${SUITE_TEST_TMP})
+  set_tests_properties(suite_tmp_setup PROPERTIES FIXTURES_SETUP suite_tmp)
+  set_tests_properties(suite_tmp_check PROPERTIES FIXTURES_CLEANUP suite_tmp)
+  if(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ)
+    add_test(NAME format_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/format --check)
+  endif()
+endif()

@@ -56,10 +56,6 @@ class Tree {
   std::string root_;
 };
 
-bool runningAsRoot() {
-  return geteuid() == 0;
-}
-
 }  // namespace
 
 // Which files of a chapter folder become media items, in listing order.
@@ -357,20 +353,23 @@ TEST(Failures, MissingProgramFolderAndVanishedChapter) {
   EXPECT_NE(chapters.failure.find(t.path("no-such-folder")), std::string::npos) << chapters.failure;
 }
 
-// Permissions do not bind the superuser, so this only runs as a plain user.
+// Reads that fail for root too: a chapter that is a file, descriptions and
+// the read-me that open but fail to read (/proc/self/mem at offset 0 gives
+// EIO), and a program folder reached through a plain file.
 TEST(Failures, UnreadableFilesAndFolders) {
-  if (runningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
   Tree t;
-  t.add({"locked/", "locked/a.wav", "open/", "open/b.wav", "open/Desc_b.txt=x", "readMe1st.txt=hi"});
-  fs::permissions(t.path("locked"), fs::perms::none);
-  fs::permissions(t.path("open/Desc_b.txt"), fs::perms::none);
-  fs::permissions(t.path("readMe1st.txt"), fs::perms::none);
+  t.add(
+      {"plain=x", "open/", "open/b.wav", "open/Desc_b.txt->/proc/self/mem", "readMe1st.txt->/proc/self/mem"});
   Catalogue cat = t.catalogue();
-  EXPECT_NE(cat.listMediaFiles("locked").failure.find("permission was denied"), std::string::npos);
+  EXPECT_NE(cat.listMediaFiles("plain").failure.find("it is not a folder"), std::string::npos);
   auto desc = cat.descriptionText("open", "b.wav");
   EXPECT_FALSE(desc.ok());
   EXPECT_EQ(desc.value, "");
-  EXPECT_NE(cat.readMeText().failure.find("permission was denied"), std::string::npos);
-  fs::permissions(t.path(), fs::perms::none);
-  EXPECT_FALSE(cat.listChapters().ok());
+  auto readMe = cat.readMeText();
+  EXPECT_FALSE(readMe.ok());
+  EXPECT_NE(readMe.failure.find("cannot be read"), std::string::npos) << readMe.failure;
+  Catalogue through(t.path("plain/below"));
+  auto chapters = through.listChapters();
+  EXPECT_FALSE(chapters.ok());
+  EXPECT_NE(chapters.failure.find("it is not a folder"), std::string::npos) << chapters.failure;
 }

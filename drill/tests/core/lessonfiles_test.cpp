@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "clslessoncoach.h"
 #include "lessonfiles.h"
@@ -81,11 +80,12 @@ TEST(FileRefusal, NamesTheFileAndReason) {
   }
 }
 
+// A file that opens but whose read fails, for root too: /proc/self/mem is a
+// regular file, and reading at offset 0 (never mapped) fails with EIO.
 TEST(FileRefusal, UnreadableFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   TempDir dir;
-  auto p = dir.write("locked.txt", "x\r\n");
-  std::filesystem::permissions(p, std::filesystem::perms::none);
+  auto p = dir.path() / "locked.txt";
+  std::filesystem::create_symlink("/proc/self/mem", p);
   LessonTables tables;
   auto r = loadEndingFlashLines(tables, p);
   ASSERT_TRUE(r);
