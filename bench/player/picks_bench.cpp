@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frmplayer.h"
+#include "playerwindow.h"
 
 namespace fs = std::filesystem;
 
@@ -93,15 +93,15 @@ bool makeFolder(const fs::path& root) {
   return true;
 }
 
-QAbstractItemView* list(frmPlayer& w) {
+QAbstractItemView* list(PlayerWindow& w) {
   return w.findChild<QAbstractItemView*>(QStringLiteral("lstMedia"));
 }
 
-int currentRow(frmPlayer& w) {
+int currentRow(PlayerWindow& w) {
   return list(w)->currentIndex().row();
 }
 
-void click(frmPlayer& w, int row) {
+void click(PlayerWindow& w, int row) {
   QAbstractItemView* v = list(w);
   const QModelIndex at = v->model()->index(row, 0);
   v->scrollTo(at);
@@ -114,7 +114,7 @@ bool xdotool(const QStringList& args) {
 
 // One way, in this process: prints "<after 3rd> <after 300th> <run-on>".
 int oneWay(const std::string& way, const QString& folder) {
-  frmPlayer w(QFile::encodeName(folder));
+  PlayerWindow w(QFile::encodeName(folder));
   w.start();
   if (!QTest::qWaitForWindowExposed(&w)) return 1;
   w.activateWindow();
