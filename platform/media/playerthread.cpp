@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QVideoSink>
 
+#include <malloc.h>
+
 namespace media {
 
 // Lives on the playback thread and alone touches the player there.
@@ -32,6 +34,9 @@ class PlayerDriver : public QObject {
     stuck_.setSingleShot(true);
     stuck_.setInterval(kStuckMs);
     connect(&stuck_, &QTimer::timeout, this, [this] { opened(true); });
+    trim_.setSingleShot(true);
+    trim_.setInterval(kTrimMs);
+    connect(&trim_, &QTimer::timeout, this, [] { malloc_trim(0); });
   }
 
   // The owner posted a new wish; only the latest counts.
@@ -68,15 +73,26 @@ class PlayerDriver : public QObject {
       seek_ = ms;
     publish();
   }
-  void setVolume(float v) { audio_->setVolume(v); }
-  void setMuted(bool m) { audio_->setMuted(m); }
+  void setVolume(float v) {
+    audio_->setVolume(v);
+    publish();
+  }
+  void setMuted(bool m) {
+    audio_->setMuted(m);
+    publish();
+  }
   void setPlaybackRate(double r) {
     rate_ = r;
     if (ready()) player_->setPlaybackRate(r);
+    publish();
   }
 
  private:
   static constexpr int kStuckMs = 5000;
+  // Each item's pipeline frees what the one before held, in the heaps of
+  // streaming threads that are gone; glibc keeps it unless asked. Once the
+  // items have settled it goes back to the system.
+  static constexpr int kTrimMs = 1000;
 
   // Open, and not failed: the player may be driven.
   bool ready() const { return !opening_ && !current_.isEmpty() && !failed_; }
@@ -128,6 +144,7 @@ class PlayerDriver : public QObject {
     opening_ = false;
     stuck_.stop();
     if (next_) return open(*next_);  // replaced while it opened: never played
+    trim_.start();
     if (!failed_) {
       // The pipeline forgets a rate or a position given before it plays or
       // pauses the item.
@@ -144,6 +161,10 @@ class PlayerDriver : public QObject {
 
   void publish() {
     PlayerThread::State s;
+    s.volume = audio_->volume();
+    s.muted = audio_->isMuted();
+    s.rate = player_->playbackRate();
+    s.playsOnce = player_->loops() == QMediaPlayer::Once;
     s.source = next_ ? *next_ : current_;
     s.opening = opening_ || next_.has_value();
     if (!next_) {
@@ -172,6 +193,7 @@ class PlayerDriver : public QObject {
   QAudioOutput* audio_;
   QVideoSink* sink_;
   QTimer stuck_;
+  QTimer trim_;
   QUrl current_;                // the source the player has
   std::optional<QUrl> next_;    // wished for while current_ opened
   std::optional<qint64> seek_;  // a position asked for before current_ opened
@@ -220,7 +242,12 @@ void PlayerThread::setShownSink(QVideoSink* sink) {
 void PlayerThread::setSource(const QUrl& url) {
   {
     QMutexLocker lock(&mutex_);
+    const State settings = state_;
     state_ = State{};
+    state_.volume = settings.volume;
+    state_.muted = settings.muted;
+    state_.rate = settings.rate;
+    state_.playsOnce = settings.playsOnce;
     state_.source = url;
     state_.opening = !url.isEmpty();
     state_.playback = url.isEmpty() ? QMediaPlayer::StoppedState : QMediaPlayer::PlayingState;

@@ -43,6 +43,11 @@ class PlayerThread : public QObject {
     qint64 duration = 0;  // ms, 0 while unknown
     bool seekable = false;
     bool opening = false;  // asked for and not yet open or failed
+    // The settings the player holds now.
+    float volume = 1;
+    bool muted = false;
+    double rate = 1;
+    bool playsOnce = true;
   };
 
   explicit PlayerThread(QObject* parent = nullptr);

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
-#include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
@@ -59,32 +58,23 @@ class ChapterviewBadContent : public PlayerWindowTest {
   }
 
   // Waits are for the player's own threads, generous so a loaded machine still gets there.
-  qint64 playerPosition() const {
-    auto* player = w->wmp->findChild<QMediaPlayer*>();
-    return player ? player->position() : -1;
-  }
   bool playsBeyond(qint64 ms) const {
-    return QTest::qWaitFor([&] { return playerPosition() > ms; }, 60000);
+    return QTest::qWaitFor([&] { return w->wmp->position() * 1000 > ms; }, 60000);
   }
   // The player has tried the item and says where it stands.
   bool playerSettled() const {
     return QTest::qWaitFor(
         [&] {
-          auto* player = w->wmp->findChild<QMediaPlayer*>();
-          if (!player) return false;
-          const auto s = player->mediaStatus();
-          return player->error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia ||
-                 s == QMediaPlayer::EndOfMedia || player->position() > 0;
+          const QString s = w->wmp->statusText();
+          return s.startsWith(QStringLiteral("Cannot play")) || s.startsWith(QStringLiteral("Finished")) ||
+                 w->wmp->position() > 0;
         },
         60000);
   }
 
   std::string playerState() const {
-    auto* player = w->wmp->findChild<QMediaPlayer*>();
-    if (!player) return "no player";
-    return "status " + std::to_string(player->mediaStatus()) + ", state " +
-           std::to_string(player->playbackState()) + ", error " + std::to_string(player->error()) +
-           ", strip says \"" + w->wmp->statusText().toStdString() + "\"";
+    return "state " + std::to_string(w->wmp->playState()) + ", at " + std::to_string(w->wmp->position()) +
+           " s, strip says \"" + w->wmp->statusText().toStdString() + "\"";
   }
 };
 
