@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
@@ -41,20 +40,17 @@ class ChapterviewBadContent : public PlayerWindowTest {
 
   QList<QByteArray> media() const {
     QList<QByteArray> out;
-    for (int i = 0; i < w->lstMedia->count(); ++i)
-      out << w->lstMedia->item(i)->data(Qt::UserRole).toByteArray();
+    for (int i = 0; i < mediaCount(*w); ++i) out << mediaNative(*w, i);
     std::sort(out.begin(), out.end());
     return out;
   }
 
   void clickMedia(const QByteArray& native) {
-    QListWidgetItem* item = nullptr;
-    for (int i = 0; i < w->lstMedia->count(); ++i)
-      if (w->lstMedia->item(i)->data(Qt::UserRole).toByteArray() == native) item = w->lstMedia->item(i);
-    ASSERT_NE(item, nullptr) << native.toStdString();
-    w->lstMedia->scrollToItem(item);
-    QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {},
-                      w->lstMedia->visualItemRect(item).center());
+    int row = -1;
+    for (int i = 0; i < mediaCount(*w); ++i)
+      if (mediaNative(*w, i) == native) row = i;
+    ASSERT_GE(row, 0) << native.toStdString();
+    clickMediaRow(*w, row);
   }
 
   // Waits are for the player's own threads, generous so a loaded machine still gets there.
@@ -272,7 +268,7 @@ TEST_F(ChapterviewBadContent, TruncatedVideoEndsInAStateThePlayerShows) {
 TEST_F(ChapterviewBadContent, ChapterVanishesBeforeAMediaChoice) {
   startOn(content.path());
   pickChapter("Alpha");
-  ASSERT_EQ(w->lstMedia->count(), 3);
+  ASSERT_EQ(mediaCount(*w), 3);
   ASSERT_TRUE(QDir(content.path(QStringLiteral("Alpha"))).removeRecursively());
   clickMedia("one.wav");
   EXPECT_EQ(w->txtDescription->toPlainText(), QString());
