@@ -298,6 +298,7 @@ QMargins PlayerWindow::frame() const {
 void PlayerWindow::applyOuterHeight() {
   QMargins m = frame();
   frameUsed_ = m.top() + m.bottom();
+  if (!isMaximized() && !m.isNull()) normalFrame_ = frameUsed_;
   if (form_.outerHeight) resize(width(), clientHeightFor(*form_.outerHeight, frameUsed_));
   const bool shown = form_.playerShown();
   Shape1->setVisible(shown);
@@ -310,10 +311,19 @@ void PlayerWindow::applyOuterHeight() {
 // the way back as it comes, so a window left as wide as its screen after
 // that goes back too.
 void PlayerWindow::undoMaximise() {
-  if (isMaximized()) setWindowState(windowState() & ~Qt::WindowMaximized);
-  if (!normal_.isValid() || !screen()) return;
-  if (isMaximized() || frameGeometry().width() >= screen()->availableGeometry().width()) {
-    resize(normal_.width(), height());
+  if (isMaximized()) {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    restoring_ = normalFrame_ > 0;
+  }
+  const int w =
+      normal_.isValid() && screen() && frameGeometry().width() >= screen()->availableGeometry().width()
+          ? normal_.width()
+          : width();
+  if (restoring_) {
+    frameUsed_ = normalFrame_;
+    if (form_.outerHeight) resize(w, clientHeightFor(*form_.outerHeight, frameUsed_));
+  } else {
+    resize(w, height());
     applyOuterHeight();
   }
 }
@@ -375,12 +385,17 @@ bool PlayerWindow::event(QEvent* e) {
           screen() && (isMaximized() || frameGeometry().width() >= screen()->availableGeometry().width())) {
         // Not inside the change itself: the window system is still applying it.
         QTimer::singleShot(0, this, &PlayerWindow::undoMaximise);
-        break;
       }
       if (isMinimized()) break;
       QMargins m = frame();
       // No frame at all is a passing state (unmapped, minimised), not a new one.
-      if (m.top() + m.bottom() == frameUsed_ || m.isNull()) break;
+      if (m.isNull()) break;
+      // Coming back from maximised, only the unmaximised frame counts.
+      if (restoring_) {
+        if (m.top() + m.bottom() != normalFrame_) break;
+        restoring_ = false;
+      }
+      if (m.top() + m.bottom() == frameUsed_) break;
       // The frame arrived or changed: the outer height, and the placing we
       // did just before, were computed without it. Later frame changes only
       // fix the height and leave the window where the user has it.

@@ -90,4 +90,8 @@ class PlayerWindow : public QMainWindow {
   // screen: a window manager may resize it before it tells of the maximised
   // state, and that size is not the one to go back to.
   QRect normal_;
+  // The frame of the window unmaximised: a maximised frame (no borders) is
+  // still reported for a while after the window manager lets go.
+  int normalFrame_ = 0;
+  bool restoring_ = false;
 };
