@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10 && counter.paints == before; ++i) QApplication::processEvents();
   };
   // What the window holds for the chapter's list: resident memory before and
-  // after its first choice (the list's layout and the names' text).
+  // after its first choice of the big chapter. An empty chapter is chosen
+  // first, so the player that a chapter choice prepares is not counted.
+  choose(empty);
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
   const double before = rssMiB();
   choose(big);
   const double held = rssMiB() - before;
@@ -88,23 +91,8 @@ int main(int argc, char** argv) {
   // goes in. The gap between the two is what the window's way of filling
   // its list decides.
   const std::vector<std::string> names = catalogue.listMediaFiles(fixture.chapter).value;
-  double widgetsHeld = 0;
   QListWidget plainList, quickList;
-  // The same names in an item widget list, as the window once held them.
-  const double widgetsBefore = rssMiB();
-  {
-    QListWidget probe;
-    probe.setUniformItemSizes(true);
-    for (const std::string& n : names) {
-      auto* item = new QListWidgetItem(QString::fromStdString(n));
-      item->setData(Qt::UserRole, QByteArray::fromStdString(n));
-      probe.addItem(item);
-    }
-    probe.setGeometry(window.lstMedia->geometry());
-    probe.show();
-    QApplication::processEvents();
-    widgetsHeld = rssMiB() - widgetsBefore;
-  }
+
   quickList.setUniformItemSizes(true);
   for (QListWidget* l : {&plainList, &quickList}) {
     l->setGeometry(window.lstMedia->geometry());
@@ -151,9 +139,7 @@ int main(int argc, char** argv) {
                   {"reference: the list alone, uniform item sizes, items complete before insertion",
                    [&] { quickList.clear(); }, fillQuick, 1, ""}},
                  11);
-  std::printf(
-      "\nResident memory the window's list of 10,000 names adds at its first choice: %+.1f MiB "
-      "(an item widget list of the same names: %+.1f MiB).\n",
-      held, widgetsHeld);
+  std::printf("\nResident memory the window's list of 10,000 names adds at its first choice: %+.1f MiB.\n",
+              held);
   return sink == 0;
 }

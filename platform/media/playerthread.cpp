@@ -24,7 +24,7 @@ class PlayerDriver : public QObject {
             [this](const QVideoFrame& f) { owner_.showFrame(f); });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, &PlayerDriver::statusChanged);
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
-      if (e != QMediaPlayer::NoError) opened(true);
+      if (e != QMediaPlayer::NoError) later(true);
     });
     connect(player_, &QMediaPlayer::playbackStateChanged, this, &PlayerDriver::publish);
     connect(player_, &QMediaPlayer::positionChanged, this, &PlayerDriver::publish);
@@ -131,10 +131,18 @@ class PlayerDriver : public QObject {
   void statusChanged(QMediaPlayer::MediaStatus s) {
     if (s == QMediaPlayer::LoadingMedia) sawLoading_ = true;
     if (s == QMediaPlayer::InvalidMedia)
-      opened(true);
+      later(true);
     else if (opening_ && sawLoading_ && s != QMediaPlayer::LoadingMedia && s != QMediaPlayer::NoMedia)
-      opened(false);
+      later(false);
     publish();
+  }
+
+  // Never inside the player's own signal, which is still at work on its
+  // state: a new source given there frees what it goes on to use.
+  void later(bool failed) {
+    if (failed) failed_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { opened(false); }, Qt::QueuedConnection);
   }
 
   // The item opening now is open, or will not open.

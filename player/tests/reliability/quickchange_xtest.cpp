@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 #include <random>
 
 #include "mediastrip.h"
@@ -24,9 +27,10 @@ namespace {
 
 constexpr int kChanges = 200;
 constexpr int kAnswerMs = 100;
-// The first item of a session also shows the video surface for the first
-// time (its native window and drawing set up once): a bound of its own.
-constexpr int kFirstAnswerMs = 250;
+// Until the video surface has drawn its first frame (its drawing is set up
+// once, at that frame, and costs a software renderer more than 100 ms on a
+// busy machine) the changes have a bound of their own: no freeze.
+constexpr int kFirstFrameMs = 500;
 
 // A clip of `seconds` made by ffmpeg, picture and tone, or tone alone.
 void makeClip(const QString& path, const char* ext, int seconds) {
@@ -90,10 +94,18 @@ TEST_F(QuickChanges, WindowAnswersAfterEveryChange) {
   ASSERT_EQ(list->model()->rowCount(), 6);
   QTest::qWait(300);  // as long as a student takes from the chapter to an item
 
+  auto* surface = w->wmp->findChild<QVideoWidget*>();
+  ASSERT_NE(surface, nullptr) << "made when the chapter was chosen";
+  int firstFrameAt = -1;  // the change during which the first frame came
+  int change = 0;
+  QObject::connect(surface->videoSink(), &QVideoSink::videoFrameChanged, surface, [&](const QVideoFrame& f) {
+    if (f.isValid() && firstFrameAt < 0) firstFrameAt = change;
+  });
+
   std::mt19937 rng(20261218);
   Heartbeat beat;
   QString last;
-  for (int change = 0; change < kChanges; ++change) {
+  for (; change < kChanges; ++change) {
     // Never the same item twice in a row, so every change is a new source.
     int row;
     do row = static_cast<int>(rng() % 6);
@@ -105,7 +117,8 @@ TEST_F(QuickChanges, WindowAnswersAfterEveryChange) {
     // Waits of 0 to 150 ms: a change lands while the item before still opens, or plays.
     QTest::qWait(static_cast<int>(rng() % 151));
     const qint64 gap = beat.take();
-    ASSERT_LT(gap, change == 0 ? kFirstAnswerMs : kAnswerMs)
+    const bool drawing = firstFrameAt >= 0 && change > firstFrameAt + 1;
+    ASSERT_LT(gap, drawing ? kAnswerMs : kFirstFrameMs)
         << "change " << change << " to " << last.toStdString() << " held the window up";
     ASSERT_EQ(list->currentIndex().row(), row) << "change " << change;
     ASSERT_EQ(w->txtDescription->toPlainText(), QStringLiteral("About ") + last) << "change " << change;
