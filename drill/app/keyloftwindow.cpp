@@ -1,5 +1,7 @@
 #include "keyloftwindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -311,8 +313,11 @@ void KeyloftWindow::centre() {
   if (!s) return;
   const QRect avail = s->availableGeometry();
   centredFrame_ = frameGeometry().size();
-  move(avail.left() + (avail.width() - centredFrame_.width()) / 2,
-       avail.top() + (avail.height() - centredFrame_.height()) / 2);
+  // A window larger than its screen (a large scale factor on a small
+  // screen) starts at the top left, where its menu and close box can be
+  // reached, rather than hang off both edges.
+  move(avail.left() + std::max(0, (avail.width() - centredFrame_.width()) / 2),
+       avail.top() + std::max(0, (avail.height() - centredFrame_.height()) / 2));
 }
 
 void KeyloftWindow::sync() {

@@ -325,10 +325,10 @@ std::string guideLine(unsigned char byte) {
   if (!g.empty()) return g;
   const char32_t u = codepage::toUnicode(byte);
   if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return {};
-  // The character, then a colon: never two bytes that read as UTF-8.
+  // The character, then a colon: never two bytes that read as UTF-8. Within
+  // the 70 cells of the message board.
   return std::string(1, static_cast<char>(byte)) +
-         ": no key of its own on the standard keyboard; type it the way your keyboard layout does "
-         "(an accent key, AltGr or Compose)";
+         ": no key of its own; type it as your layout does (AltGr...)";
 }
 
 LessonFiles lessonFiles(const std::vector<std::string>& rows, const std::string& title) {

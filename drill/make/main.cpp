@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "codepage.h"
+#include "commandline.h"
 #include "historyfile.h"
 #include "lessonmaker.h"
 #include "weakkeys.h"
@@ -34,11 +35,33 @@ int refuse(const std::string& why) {
   return 2;
 }
 
-int usage() {
-  std::fputs(
-      "usage: keyloft-make TEXT-FILE OUTPUT-FOLDER [--title T] [--force]\n"
-      "       keyloft-make --weak-keys OUTPUT-FOLDER [--from HISTORY] [--force]\n",
-      stderr);
+constexpr const char* kHelp =
+    "Usage: %s [OPTION]... (TEXT-FILE | --weak-keys) OUTPUT-FOLDER\n"
+    "Write a Keyloft lesson folder from any text, or from the keys a student misses.\n"
+    "\n"
+    "From TEXT-FILE (UTF-8 or Windows-1252): rows of at most 39 characters wrapped\n"
+    "at word boundaries, at most 101 rows, typographic characters turned into the\n"
+    "keys that type them and characters no key types dropped with a note. With\n"
+    "--weak-keys: practice rows for the characters missed most in Keyloft's run\n"
+    "history. What is written passes keyloft-check without an error or a warning.\n"
+    "\n"
+    "Options:\n"
+    "      --weak-keys  practice the keys missed most instead of a text\n"
+    "      --title T    the lesson's title (default: the text file's name)\n"
+    "      --from FILE  the run history to read (default: the one Keyloft keeps)\n"
+    "      --force      write into an OUTPUT-FOLDER that exists and is not empty\n"
+    "  -h, --help       display this help and exit\n"
+    "      --version    output version information and exit\n"
+    "\n"
+    "Exit status: 0 when the folder was written, 2 when nothing was.\n";
+
+int usage(char** argv) {
+  const std::string name = commandline::self(argv);
+  std::fprintf(stderr,
+               "Usage: %s TEXT-FILE OUTPUT-FOLDER [--title T] [--force]\n"
+               "  or:  %s --weak-keys OUTPUT-FOLDER [--from HISTORY] [--force]\n"
+               "Try '%s --help' for more information.\n",
+               name.c_str(), name.c_str(), name.c_str());
   return 2;
 }
 
@@ -127,10 +150,10 @@ int main(int argc, char** argv) {
   bool force = false, weak = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "-h" || a == "--help") {
-      usage();
-      return 0;
+    if (commandline::isHelp(argv[i])) {
+      return commandline::printHelp(argv, kHelp);
     }
+    if (commandline::isVersion(argv[i])) return commandline::printVersion(argv);
     if (a == "--force") {
       force = true;
     } else if (a == "--weak-keys") {
@@ -138,15 +161,15 @@ int main(int argc, char** argv) {
     } else if ((a == "--title" || a == "--from") && i + 1 < argc) {
       (a == "--title" ? title : from) = argv[++i];
     } else if (a.size() > 1 && a[0] == '-' && a != "--") {
-      return usage();
+      return commandline::refuse(argv, "unrecognized option", argv[i]);
     } else {
       plain.push_back(a);
     }
   }
   if (weak) {
-    if (plain.size() != 1 || title) return usage();
+    if (plain.size() != 1 || title) return usage(argv);
     return weakKeys(plain[0], from ? fs::path(*from) : fs::path(), force);
   }
-  if (plain.size() != 2 || from) return usage();
+  if (plain.size() != 2 || from) return usage(argv);
   return fromText(plain[0], plain[1], title, force);
 }

@@ -3,10 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <new>
 #include <system_error>
 
 #include "nameorder.h"
@@ -56,9 +56,10 @@ const std::vector<std::string>& extensionEntries() {
   return entries;
 }
 
-// Reads a plain file whole as bytes. The caller has checked that it is a
-// regular file, so a pipe or device with a matching name cannot block us.
-Outcome<std::string> readWhole(const std::string& path, const std::string& what) {
+// Reads a plain file's bytes up to shownTextLimit. The caller has checked
+// that it is a regular file, so a pipe or device with a matching name cannot
+// block us.
+Outcome<std::string> readShown(const std::string& path, const std::string& what) {
   Outcome<std::string> out;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
@@ -66,18 +67,19 @@ Outcome<std::string> readWhole(const std::string& path, const std::string& what)
         what + " " + inQuotes(path) + " cannot be read: " + reason({errno, std::generic_category()}) + ".";
     return out;
   }
+  // One byte past the limit tells whether more follows.
   char buf[65536];
-  size_t n;
-  try {
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.value.append(buf, n);
-  } catch (const std::bad_alloc&) {
-    // No length limit, but a file larger than memory must not end the program.
-    std::fclose(f);
-    return {{}, what + " " + inQuotes(path) + " is too large to read."};
+  while (out.value.size() <= shownTextLimit) {
+    const std::size_t n = std::fread(buf, 1, std::min(sizeof buf, shownTextLimit + 1 - out.value.size()), f);
+    if (n == 0) break;
+    out.value.append(buf, n);
   }
+  out.cut = out.value.size() > shownTextLimit;
+  if (out.cut) out.value.resize(shownTextLimit);
   if (std::ferror(f)) {
     int err = errno;
     out.value.clear();
+    out.cut = false;
     out.failure =
         what + " " + inQuotes(path) + " cannot be read: " + reason({err, std::generic_category()}) + ".";
   }
@@ -195,7 +197,7 @@ Outcome<std::string> Catalogue::readMeText() const {
   if (ec) return {{}, "The read-me file " + inQuotes(path) + " cannot be read: " + reason(ec) + "."};
   if (st.type() != fs::file_type::regular)
     return {{}, "The read-me file " + inQuotes(path) + " is not a plain file."};
-  return readWhole(path, "The read-me file");
+  return readShown(path, "The read-me file");
 }
 
 Outcome<std::vector<std::string>> Catalogue::listMediaFiles(const std::string& chapter) const {
@@ -218,7 +220,7 @@ Outcome<std::string> Catalogue::descriptionText(const std::string& chapter,
   // of that name counts as absent.
   std::string path = findFile(join(folder_, chapter), "Desc_" + baseName(fileName) + ".txt");
   if (path.empty()) return {};
-  return readWhole(path, "The description");
+  return readShown(path, "The description");
 }
 
 std::string Catalogue::documentPath(const std::string& fileName) const {

@@ -38,7 +38,9 @@ std::string readAll(const fs::path& p) {
 
 // The folder written, judged by the checker and loaded by the drill.
 void expectClean(const fs::path& folder) {
-  const auto findings = checkLessonFolder(folder);
+  // Notes only say which way a file was read.
+  auto findings = checkLessonFolder(folder);
+  std::erase_if(findings, [](const check::Finding& f) { return f.severity == check::Severity::Note; });
   EXPECT_TRUE(findings.empty()) << check::formatReport(findings);
   FakePlatform platform;
   frmKeyloft form(platform);
@@ -208,13 +210,13 @@ TEST_F(MakeCommand, RefusesClearlyAndWritesNothing) {
       {"untypeable.txt out", "nothing in untypeable.txt can be typed"},
       {"text.txt full", "full exists and is not empty"},
       {"--weak-keys out --from none.jsonl", "no run history in none.jsonl"},
-      {"text.txt", "usage:"},
+      {"text.txt", "Usage:"},
   };
   for (const auto& c : cases) {
     const auto r = run(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
-    if (c.says != "usage:") {
+    if (c.says != "Usage:") {
       EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
     EXPECT_FALSE(fs::exists(dir.path() / "out")) << c.args;
