@@ -1,8 +1,9 @@
-# suite_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] [QT] [XVFB])
+# suite_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] [QT] [XVFB] [WM])
 #   Every test links the suite's test support (testing/). Core tests link
 #   GoogleTest's own main. QT tests link the Qt test main
 #   (a QApplication on the offscreen platform). XVFB tests run the same main
-#   on a private X server, for what needs a real one (Caps Lock, window flags).
+#   on a private X server, for what needs a real one (Caps Lock, window flags);
+#   WM tests as well, with openbox managing the windows (frames, maximise).
 #
 # Every test, whoever registers it, takes its settings from
 # suite_test_properties(): the same sanitizer options, and a private TMPDIR
@@ -31,7 +32,10 @@ function(suite_test_properties name)
 endfunction()
 
 function(suite_add_test)
-  cmake_parse_arguments(T "QT;XVFB" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;XVFB;WM" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(T_WM)
+    set(T_XVFB ON)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE suite_settings testing ${T_LIBS})
   if(T_QT OR T_XVFB)
@@ -40,9 +44,13 @@ function(suite_add_test)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main GTest::gmock)
   endif()
   if(T_XVFB)
+    set(wm)
+    if(T_WM)
+      set(wm ${CMAKE_SOURCE_DIR}/scripts/with-openbox)
+    endif()
     add_test(NAME ${T_NAME}
              COMMAND xvfb-run -a -s "-noreset -screen 0 1280x1024x24"
-                     $<TARGET_FILE:${T_NAME}>)
+                     ${wm} $<TARGET_FILE:${T_NAME}>)
     suite_test_properties(${T_NAME} ENV QT_QPA_PLATFORM=xcb LABELS xvfb SERIAL)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})

@@ -31,6 +31,17 @@ std::size_t bareRead(const std::string& folder) {
 
 using bench::PaintCounter;
 
+double rssMiB() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kib = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmRSS: %lf", &kib) == 1) break;
+  std::fclose(f);
+  return kib / 1024;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,9 +69,17 @@ int main(int argc, char** argv) {
     // The repaint is posted; deliver it, as the event loop would next.
     for (int i = 0; i < 10 && counter.paints == before; ++i) QApplication::processEvents();
   };
+  // What the window holds for the chapter's list: resident memory before and
+  // after its first choice of the big chapter. An empty chapter is chosen
+  // first, so the player that a chapter choice prepares is not counted.
+  choose(empty);
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  const double before = rssMiB();
   choose(big);
-  if (window.lstMedia->count() != bench::ChapterFixture::media) {
-    std::fprintf(stderr, "chapterchoice_bench: the list holds %d names, not %d\n", window.lstMedia->count(),
+  const double held = rssMiB() - before;
+  const int listed = window.lstMedia->model()->rowCount();
+  if (listed != bench::ChapterFixture::media) {
+    std::fprintf(stderr, "chapterchoice_bench: the list holds %d names, not %d\n", listed,
                  bench::ChapterFixture::media);
     return 1;
   }
@@ -73,6 +92,7 @@ int main(int argc, char** argv) {
   // its list decides.
   const std::vector<std::string> names = catalogue.listMediaFiles(fixture.chapter).value;
   QListWidget plainList, quickList;
+
   quickList.setUniformItemSizes(true);
   for (QListWidget* l : {&plainList, &quickList}) {
     l->setGeometry(window.lstMedia->geometry());
@@ -119,5 +139,7 @@ int main(int argc, char** argv) {
                   {"reference: the list alone, uniform item sizes, items complete before insertion",
                    [&] { quickList.clear(); }, fillQuick, 1, ""}},
                  11);
+  std::printf("\nResident memory the window's list of 10,000 names adds at its first choice: %+.1f MiB.\n",
+              held);
   return sink == 0;
 }

@@ -8,9 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <cstdio>
@@ -101,8 +102,9 @@ int main(int argc, char** argv) {
   emit window.cboChapter->activated(0);
   QApplication::processEvents();
   const auto rowOf = [&](const char* name) {
-    for (int i = 0; i < window.lstMedia->count(); ++i)
-      if (window.lstMedia->item(i)->text() == QLatin1String(name)) return i;
+    const QAbstractItemModel* m = window.lstMedia->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+      if (m->index(i, 0).data().toString() == QLatin1String(name)) return i;
     return -1;
   };
   const int big = rowOf("big.wav"), small = rowOf("small.wav");
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
   }
   const auto pick = [&](int row) {
     const long before = counter.paints;
-    window.lstMedia->setCurrentRow(row);
+    window.lstMedia->setCurrentIndex(window.lstMedia->model()->index(row, 0));
     painted(&window, before);
   };
   pick(big);
@@ -170,8 +172,10 @@ int peakChild(const QString& what) {
   emit w.cboChapter->activated(0);
   QApplication::processEvents();
   const auto pick = [&](const char* name) {
-    for (int i = 0; i < w.lstMedia->count(); ++i)
-      if (w.lstMedia->item(i)->text() == QLatin1String(name)) w.lstMedia->setCurrentRow(i);
+    const QAbstractItemModel* m = w.lstMedia->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+      if (m->index(i, 0).data().toString() == QLatin1String(name))
+        w.lstMedia->setCurrentIndex(m->index(i, 0));
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
   };
   pick("small.wav");

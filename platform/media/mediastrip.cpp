@@ -2,7 +2,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QAudioOutput>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -22,6 +21,7 @@
 #include <climits>
 
 #include "mediaparts.h"
+#include "playerthread.h"
 
 using media::SeekBar;
 using media::StatusLine;
@@ -122,7 +122,7 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   });
   connect(seek_, &QSlider::sliderReleased, this, [this] { seekTo(seek_->value()); });
   connect(volume_, &QSlider::valueChanged, this, [this](int v) {
-    if (audio_) audio_->setVolume(v / 100.0);
+    if (player_) player_->setVolume(static_cast<float>(v / 100.0));
   });
 
   setMuted(false);
@@ -131,21 +131,17 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
 }
 
 MediaStrip::~MediaStrip() {
-  // Players go first, while their outputs still exist, and tell this
-  // half-destroyed strip nothing more. Nothing new may be made here: the
-  // strip may be going down with its parent.
-  if (player_) retired_.push_back({player_, surface_});
-  for (const Retired& r : retired_) {
-    r.player->disconnect(this);
-    delete r.player;
-    delete r.surface;
+  // The player goes first, while the surface its frames go to still exists,
+  // and tells this half-destroyed strip nothing more.
+  if (player_) {
+    player_->disconnect(this);
+    delete player_;
   }
-  delete spare_;
 }
 
 void MediaStrip::setMuted(bool muted) {
   muted_ = muted;
-  if (audio_) audio_->setMuted(muted);
+  if (player_) player_->setMuted(muted);
   const int side = layout_ == Layout::ControlsOnly ? 14 : 18;
   speaker_->setPixmap(media::glyph(muted ? media::Glyph::Muted : media::Glyph::Speaker, side).pixmap(side));
   speaker_->setToolTip(muted ? tr("Muted") : tr("Volume"));
@@ -154,27 +150,30 @@ void MediaStrip::setMuted(bool muted) {
 void MediaStrip::setPlaybackRate(double rate) {
   if (!(rate > 0)) return;
   rate_ = rate;
-  // While the item opens, the rate is given once it is open (see newPlayer).
-  if (player_ && player_->mediaStatus() != QMediaPlayer::LoadingMedia) player_->setPlaybackRate(rate);
+  // While the item opens, the player gives it the rate once it is open.
+  if (player_) player_->setPlaybackRate(rate);
 }
 
 void MediaStrip::load() {
-  newPlayer();
+  makePlayer();
   failed_ = false;
   stopped_ = false;
   seek_->setRange(0, 0);
+  setVideoFullScreen(false);  // the next item shows in the strip
   player_->setSource(QUrl::fromLocalFile(QFileInfo(url_).absoluteFilePath()));
-  player_->play();
   showTime(0);
   refresh();
 }
 
-void MediaStrip::setURL(const QString& path) {
+void MediaStrip::setURL(const QString& path, const QString& shownName) {
   url_ = path;
-  name_ = QFileInfo(path).fileName();
+  name_ = shownName.isEmpty() ? QFileInfo(path).fileName() : shownName;
   if (path.isEmpty()) {
     hadItem_ = hadItem_ || player_;
-    dropPlayer();
+    if (player_) {
+      setVideoFullScreen(false);
+      player_->setSource(QUrl());
+    }
     failed_ = false;
     seek_->setRange(0, 0);
     showTime(0);
@@ -197,47 +196,38 @@ void MediaStrip::play() {
     load();
     return;
   }
-  if (stopped_ || player_->mediaStatus() == QMediaPlayer::EndOfMedia) player_->setPosition(0);
+  if (stopped_ || player_->state().media == QMediaPlayer::EndOfMedia) player_->setPosition(0);
   stopped_ = false;
   player_->play();
   refresh();
 }
 
 void MediaStrip::pause() {
-  if (!player_ || failed_ || player_->playbackState() != QMediaPlayer::PlayingState) return;
+  if (!player_ || failed_ || player_->state().playback != QMediaPlayer::PlayingState) return;
   player_->pause();
   refresh();
 }
 
 void MediaStrip::stop() {
-  if (!player_) return;
-  const qint64 old = player_->position();
-  if (failed_ || player_->mediaStatus() == QMediaPlayer::LoadingMedia) {
-    // A pipeline still opening its item, or stuck on one it could not open,
-    // hangs when stopped: let the player go; play reads the item afresh.
-    dropPlayer();
-    failed_ = false;
-    seek_->setRange(0, 0);
-    showTime(0);
-  } else if (player_->mediaStatus() != QMediaPlayer::EndOfMedia) {
-    // Paused at the start rather than stopped: stopping a pipeline that draws
-    // video holds the window up, and play goes on from the start either way.
-    stopped_ = true;
+  if (!player_ || url_.isEmpty()) return;
+  const qint64 old = player_->state().position;
+  // Paused at the start rather than stopped, which would make the player
+  // read the item again; play goes on from the start either way.
+  stopped_ = true;
+  if (!failed_) {
     player_->pause();
-    if (player_->isSeekable()) player_->setPosition(0);
-  } else {
-    stopped_ = true;
+    player_->setPosition(0);
   }
   if (old != 0) emit positionChanged(old / 1000.0, 0.0);
   refresh();
 }
 
 double MediaStrip::position() const {
-  return player_ ? player_->position() / 1000.0 : 0.0;
+  return player_ ? player_->state().position / 1000.0 : 0.0;
 }
 
 double MediaStrip::duration() const {
-  return player_ ? player_->duration() / 1000.0 : 0.0;
+  return player_ ? player_->state().duration / 1000.0 : 0.0;
 }
 
 void MediaStrip::setTrailingSpace(int pixels) {
@@ -245,8 +235,10 @@ void MediaStrip::setTrailingSpace(int pixels) {
 }
 
 void MediaStrip::seekTo(qint64 ms) {
-  if (!player_ || failed_ || !player_->isSeekable()) return;
-  const qint64 old = player_->position();
+  if (!player_ || failed_) return;
+  const media::PlayerThread::State st = player_->state();
+  if (!st.seekable) return;
+  const qint64 old = st.position;
   if (ms == old) return;
   player_->setPosition(ms);
   showTime(ms);
@@ -259,7 +251,7 @@ void MediaStrip::seekTo(qint64 ms) {
 }
 
 void MediaStrip::showTime(qint64 ms) {
-  const qint64 total = player_ ? player_->duration() : 0;
+  const qint64 total = player_ ? player_->state().duration : 0;
   time_->setText(media::clock(ms) + QStringLiteral(" / ") + media::clock(total));
 }
 
@@ -330,8 +322,9 @@ void MediaStrip::refresh() {
                             .stopped = stopped_,
                             .failed = failed_};
   if (player_) {
-    now.playback = playbackOf(player_->playbackState());
-    now.loading = loadingOf(player_->mediaStatus());
+    const media::PlayerThread::State st = player_->state();
+    now.playback = playbackOf(st.playback);
+    now.loading = st.opening ? media::Loading::Loading : loadingOf(st.media);
   }
   const media::StripStatus shown = media::stripStatus(now);
   const int state = shown.state;

@@ -5,12 +5,13 @@
 // Settings fixed as both programs store them: full controls, a newly set
 // item starts by itself, volume 50 of 100, play once, no dialogs of its own.
 //
-// The QMediaPlayer and the
-// video surface are made at the first setURL, never at start-up: making
-// either costs a window a few hundred milliseconds and tens of MiB before
-// it can show. Until then the strip shows its controls with no player
-// behind them. Each item then gets a player and surface of its own (see
-// newPlayer), and the ones of the item before are deleted shortly after.
+// The player and the video surface are made at the first setURL (or when
+// the host says an item is coming, preparePlayer), never at start-up: making
+// either costs a window a few hundred milliseconds and tens of MiB before it
+// can show. Until then the strip shows its controls with no player behind
+// them. Every later item goes to the same player and surface: the player
+// runs on a thread of its own (playerthread.h), so a new item never holds
+// up the window, and an item replaced before it opened is never opened.
 //
 // Notifications follow the control it stands in for: playStateChanged with
 // the control's state numbers (PlayState), statusChanged whenever the status
@@ -29,20 +30,18 @@
 // makes a player before the first item.
 #include <QString>
 #include <QWidget>
-#include <vector>
 
 #include "stripstatus.h"
 
-class QAudioOutput;
 class QActionGroup;
 class QKeyEvent;
 class QLabel;
-class QMediaPlayer;
 class QMenu;
 class QSlider;
 class QToolButton;
 class QVideoWidget;
 namespace media {
+class PlayerThread;
 class StatusLine;
 }  // namespace media
 
@@ -54,16 +53,20 @@ class MediaStrip : public QWidget {
   // reports them: MediaStrip::Playing and so on.
   using PlayState = media::PlayState;
   using enum media::PlayState;
-  // How long the player of an item before lives on once another is set.
-  static constexpr int retireDelayMs = 100;
 
   explicit MediaStrip(Layout layout, QWidget* parent = nullptr);
   ~MediaStrip() override;
 
   // The item to play, as a path; setting it loads it and starts it. An empty
-  // path stops and clears the item.
-  void setURL(const QString& path);
+  // path stops and clears the item. shownName names it in the status text
+  // (its file name when empty), for a path the player is given in place of
+  // a name that is not text.
+  void setURL(const QString& path, const QString& shownName = {});
   QString URL() const;
+  // Makes the player and its surface soon, in an event of their own, when
+  // the host expects an item: the surface costs some 80 ms to make, which
+  // the first item then does not add to its own.
+  void preparePlayer();
   // play on the control's `controls`.
   void play();
   void pause();
@@ -96,8 +99,8 @@ class MediaStrip : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void newPlayer();
-  void dropPlayer();
+  void makePlayer();
+  void playerChanged();
   void load();
   void refresh();
   QString wordsFor(media::Wording w) const;
@@ -111,12 +114,10 @@ class MediaStrip : public QWidget {
 
   Layout layout_;
   QString url_;
-  QString name_;  // the item's file name, for the status text
-  QMediaPlayer* player_ = nullptr;
-  QAudioOutput* audio_ = nullptr;
-  QWidget* video_ = nullptr;         // the picture's place: surface_, or black while there is none
-  QVideoWidget* surface_ = nullptr;  // the current player's
-  QVideoWidget* spare_ = nullptr;    // a surface whose player is gone
+  QString name_;  // the item's name, for the status text
+  media::PlayerThread* player_ = nullptr;
+  QWidget* video_ = nullptr;         // the picture's place: surface_, or black before the first item
+  QVideoWidget* surface_ = nullptr;  // made with the player, kept for every item
   QToolButton* playPause_;
   QToolButton* stop_;
   QSlider* seek_;
@@ -136,10 +137,4 @@ class MediaStrip : public QWidget {
   bool muted_ = false;
   bool fullScreen_ = false;
   double rate_ = 1.0;
-  // Players of earlier items, waiting to be deleted.
-  struct Retired {
-    QMediaPlayer* player;
-    QVideoWidget* surface;
-  };
-  std::vector<Retired> retired_;
 };

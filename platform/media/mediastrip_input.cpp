@@ -16,6 +16,7 @@
 
 #include "mediaparts.h"
 #include "mediastrip.h"
+#include "playerthread.h"
 #include "virtualkeys.h"
 
 void MediaStrip::watchKeys() {
@@ -111,8 +112,8 @@ void MediaStrip::playerKey(const QKeyEvent* k) {
     case Qt::Key_Right:
       if (player_) {
         const qint64 step = k->key() == Qt::Key_Left ? -5000 : 5000;
-        const qint64 end = std::max<qint64>(player_->duration(), 0);
-        seekTo(std::clamp<qint64>(player_->position() + step, 0, end));
+        const media::PlayerThread::State st = player_->state();
+        seekTo(std::clamp<qint64>(st.position + step, 0, std::max<qint64>(st.duration, 0)));
       }
       break;
     case Qt::Key_Up:

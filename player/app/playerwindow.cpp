@@ -7,17 +7,21 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "codepageqt.h"
 #include "dialogs.h"
 #include "documents.h"
+#include "medialistmodel.h"
 #include "mediastrip.h"
 #include "playergeometry.h"
 #include "programfolder.h"
@@ -160,17 +164,25 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   // activated, not currentIndexChanged: picking the same chapter again counts.
   connect(cboChapter, &QComboBox::activated, this, &PlayerWindow::chapterChoice);
 
-  lstMedia = new QListWidget(Picture1);
+  lstMedia = new QListView(Picture1);
   lstMedia->setObjectName(QStringLiteral("lstMedia"));
   lstMedia->setGeometry(formRect(1800, 720, 6135, 1230));
   lstMedia->setSelectionMode(QAbstractItemView::SingleSelection);
-  lstMedia->setSortingEnabled(false);
+  lstMedia->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Every entry is one line of text; with one row height the list need not
   // measure each of a large chapter's thousands of names.
   lstMedia->setUniformItemSizes(true);
-  // Every change of the selection, by mouse or arrow key, plays the entry.
-  connect(lstMedia, &QListWidget::itemSelectionChanged, this, &PlayerWindow::mediaChoice);
+  media_ = new MediaListModel(lstMedia);
+  lstMedia->setModel(media_);
+  // Every change of the selection, by mouse or arrow key, plays the entry;
+  // so does a click on the entry already selected.
+  connect(lstMedia->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &PlayerWindow::mediaChoice);
+  connect(lstMedia, &QAbstractItemView::clicked, this, [this](const QModelIndex&) {
+    if (std::exchange(repick_, false)) mediaChoice();
+  });
   lstMedia->installEventFilter(this);
+  lstMedia->viewport()->installEventFilter(this);
 
   Frame1 = new QGroupBox(QStringLiteral("Description"), Picture1);
   Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -185,6 +197,10 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   txtDescription->setPalette(ownPalette(txtDescription));
   txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab moves on, as in a dialog; a tab in a description is as wide as a
+  // Windows edit box draws it, 32 dialog units: eight average characters.
+  txtDescription->setTabChangesFocus(true);
+  txtDescription->setTabStopDistance(QFontMetricsF(txtDescription->font()).averageCharWidth() * 8);
 
   // Made before the player so that the player lies over it.
   Shape1 = new RectangleShape(Picture1);
@@ -247,25 +263,22 @@ void PlayerWindow::load() {
 
 void PlayerWindow::chapterChoice(int index) {
   const bool described = form_.chapterChoice(index);
-  lstMedia->clear();
-  for (const std::string& name : form_.lstMedia) {
-    // Complete before it goes in, so the list lays it out once.
-    auto* item = new QListWidgetItem(shownName(name));
-    item->setData(Qt::UserRole, QByteArray::fromStdString(name));
-    lstMedia->addItem(item);
-  }
-  lstMedia->setCurrentItem(nullptr);
+  media_->setNames(form_.lstMedia);
+  lstMedia->setCurrentIndex({});
   if (described) showDescription();
   applyOuterHeight();
+  // An item is likely to come next.
+  wmp->preparePlayer();
 }
 
 void PlayerWindow::mediaChoice() {
-  const QList<QListWidgetItem*> selected = lstMedia->selectedItems();
-  if (selected.isEmpty() || !form_.mediaChoice(lstMedia->row(selected.first()))) return;
+  const QModelIndexList selected = lstMedia->selectionModel()->selectedIndexes();
+  if (selected.isEmpty() || !form_.mediaChoice(selected.first().row())) return;
   showDescription();
   // The name of the item before stays open until the player has let it go.
   nativefile::OpenName next(*form_.playing);
-  wmp->setURL(next.name());
+  // The strip names the item itself, not a descriptor it may be given.
+  wmp->setURL(next.name(), shownName(form_.lstMedia[static_cast<std::size_t>(form_.mediaIndex)]));
   wmp->play();
   playing_ = std::move(next);
   applyOuterHeight();
@@ -294,7 +307,34 @@ void PlayerWindow::placeFrame(int left, int top) {
 void PlayerWindow::applyOuterHeight() {
   QMargins m = frame();
   frameUsed_ = m.top() + m.bottom();
+  if (!isMaximized() && !m.isNull()) normalFrame_ = frameUsed_;
   if (form_.outerHeight) resize(width(), clientHeightFor(*form_.outerHeight, frameUsed_));
+  const bool shown = form_.playerShown();
+  Shape1->setVisible(shown);
+  wmp->setVisible(shown);
+}
+
+// The window has no maximise button, but a window manager may offer one
+// anyway: a maximised window goes back to its own size at once. The window
+// manager may tell of the state before or after it resizes, and may take
+// the way back as it comes, so a window left as wide as its screen after
+// that goes back too.
+void PlayerWindow::undoMaximise() {
+  if (isMaximized()) {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    restoring_ = normalFrame_ > 0;
+  }
+  const int w =
+      normal_.isValid() && screen() && frameGeometry().width() >= screen()->availableGeometry().width()
+          ? normal_.width()
+          : width();
+  if (restoring_) {
+    frameUsed_ = normalFrame_;
+    if (form_.outerHeight) resize(w, clientHeightFor(*form_.outerHeight, frameUsed_));
+  } else {
+    resize(w, height());
+    applyOuterHeight();
+  }
 }
 
 void PlayerWindow::centreOnScreen() {
@@ -321,20 +361,31 @@ void PlayerWindow::centreVertically() {
 // cursor (the first one) rather than stepping past it: the list view puts
 // its cursor on the first entry, unselected, when it gets the focus.
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == lstMedia && e->type() == QEvent::KeyPress && lstMedia->count() > 0 &&
-      lstMedia->selectedItems().isEmpty()) {
+  if (watched == lstMedia && e->type() == QEvent::KeyPress && media_->rowCount() > 0 &&
+      !lstMedia->selectionModel()->hasSelection()) {
     int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Down || key == Qt::Key_Up) {
-      QListWidgetItem* item = lstMedia->currentItem() ? lstMedia->currentItem() : lstMedia->item(0);
-      lstMedia->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+      const QModelIndex at = lstMedia->currentIndex().isValid() ? lstMedia->currentIndex() : media_->index(0);
+      lstMedia->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
       return true;
     }
+  }
+  // A click below the entries keeps the item that plays selected; a click on
+  // the selected entry picks it again.
+  if (watched == lstMedia->viewport() &&
+      (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+    const QModelIndex at = lstMedia->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+    if (!at.isValid()) return true;
+    repick_ = e->type() == QEvent::MouseButtonPress && lstMedia->selectionModel()->isSelected(at);
   }
   return QMainWindow::eventFilter(watched, e);
 }
 
 bool PlayerWindow::event(QEvent* e) {
   bool handled = QMainWindow::event(e);
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && windowState() == Qt::WindowNoState &&
+      screen() && frameGeometry().width() < screen()->availableGeometry().width())
+    normal_ = geometry();
   switch (e->type()) {
     case QEvent::Show:
     case QEvent::Move:
@@ -344,10 +395,21 @@ bool PlayerWindow::event(QEvent* e) {
     // for Xwayland) sends none of the above; the focus it then gives comes
     // after the frame.
     case QEvent::WindowActivate: {
-      if (!form_.outerHeight || isMinimized()) break;
+      if ((e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize) && !isMinimized() &&
+          screen() && (isMaximized() || frameGeometry().width() >= screen()->availableGeometry().width())) {
+        // Not inside the change itself: the window system is still applying it.
+        QTimer::singleShot(0, this, &PlayerWindow::undoMaximise);
+      }
+      if (isMinimized()) break;
       QMargins m = frame();
       // No frame at all is a passing state (unmapped, minimised), not a new one.
-      if (m.top() + m.bottom() == frameUsed_ || m.isNull()) break;
+      if (m.isNull()) break;
+      // Coming back from maximised, only the unmaximised frame counts.
+      if (restoring_) {
+        if (m.top() + m.bottom() != normalFrame_) break;
+        restoring_ = false;
+      }
+      if (m.top() + m.bottom() == frameUsed_) break;
       // The frame arrived or changed: the outer height, and the placing we
       // did just before, were computed without it. Later frame changes only
       // fix the height and leave the window where the user has it.

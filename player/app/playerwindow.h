@@ -20,8 +20,9 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
+class QListView;
 class QMenu;
+class MediaListModel;
 class QPlainTextEdit;
 class MediaStrip;
 
@@ -50,7 +51,7 @@ class PlayerWindow : public QMainWindow {
   QLabel* Label1;
   QComboBox* cboChapter;
   QLabel* Label2;
-  QListWidget* lstMedia;
+  QListView* lstMedia;
   QGroupBox* Frame1;
   QPlainTextEdit* txtDescription;
   QWidget* Shape1;
@@ -74,6 +75,7 @@ class PlayerWindow : public QMainWindow {
   void showDescription();
 
   void applyOuterHeight();
+  void undoMaximise();
   void centreOnScreen();
   void centreVertically();
   QMargins frame() const;
@@ -83,4 +85,14 @@ class PlayerWindow : public QMainWindow {
   int frameUsed_ = 0;  // frame pixels the last height was computed with
   std::optional<float> lastTop_;
   nativefile::OpenName playing_;  // keeps a file open whose name Qt cannot spell
+  MediaListModel* media_;
+  bool repick_ = false;  // the press was on the entry already selected
+  // The last geometry the window had unmaximised and narrower than its
+  // screen: a window manager may resize it before it tells of the maximised
+  // state, and that size is not the one to go back to.
+  QRect normal_;
+  // The frame of the window unmaximised: a maximised frame (no borders) is
+  // still reported for a while after the window manager lets go.
+  int normalFrame_ = 0;
+  bool restoring_ = false;
 };

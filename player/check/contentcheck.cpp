@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "catalogue.h"
+#include "nameorder.h"
 #include "textform.h"
 #include "utf8text.h"
 
@@ -63,11 +64,9 @@ class Checker {
       return std::move(findings_);
     }
     checkReadMe();
-    for (const char* doc : {"Info.pdf", "PlayerManual.pdf"}) {
-      std::error_code ec;
-      if (!fs::is_regular_file(join(cat_.programFolder(), doc), ec))
+    for (const char* doc : {"Info.pdf", "PlayerManual.pdf"})
+      if (cat_.documentPath(doc).empty())
         add(join(cat_.programFolder(), doc), Severity::Warning, "missing; its menu item opens nothing");
-    }
     if (chapters.value.empty())
       add(cat_.programFolder(), Severity::Warning, "no chapter folders; the chapter box stays empty");
     for (const std::string& chapter : sorted(chapters.value)) checkChapter(chapter);
@@ -117,7 +116,8 @@ class Checker {
   }
 
   void checkReadMe() {
-    const std::string path = join(cat_.programFolder(), "readMe1st.txt");
+    std::string path = cat_.documentPath("readMe1st.txt");
+    if (path.empty()) path = join(cat_.programFolder(), "readMe1st.txt");
     if (const auto text = cat_.readMeText(); text.ok()) return checkText(path, text);
     std::error_code ec;
     const auto type = fs::status(path, ec).type();
@@ -151,6 +151,8 @@ class Checker {
     if (media.value.empty()) add(folder, Severity::Warning, "the chapter has no media files");
 
     const std::set<std::string> listed(media.value.begin(), media.value.end());
+    std::set<std::string> read;
+    for (const std::string& m : media.value) read.insert(cat_.descriptionPath(chapter, m));
 
     std::vector<std::string> files;
     std::error_code ec;
@@ -162,7 +164,7 @@ class Checker {
         checkMedia(chapter, name, path);
       } else if (const std::string low = lower(name); low.size() >= 9 && low.rfind("desc_", 0) == 0 &&
                                                       low.compare(low.size() - 4, 4, ".txt") == 0) {
-        checkDescription(path, name, media.value);
+        if (!read.count(path)) checkDescription(chapter, path, name, media.value);
       } else if (looksLikeUnlistedMedia(name)) {
         add(path, Severity::Warning,
             "looks like media, but \"" + utf8OrReplaced(name.substr(name.rfind('.'))) +
@@ -171,24 +173,23 @@ class Checker {
     }
   }
 
-  // A description file that no listed media file reads. Letter case counts
-  // in the lookup here, so a near miss is named as such.
-  void checkDescription(const std::string& path, const std::string& name,
+  // A description file that no listed media file reads: either another file
+  // whose name differs only in letter case is read in its place, or it
+  // describes nothing.
+  void checkDescription(const std::string& chapter, const std::string& path, const std::string& name,
                         const std::vector<std::string>& media) {
-    std::string nearMiss;
     for (const std::string& m : media) {
-      const std::string wanted = "Desc_" + baseName(m) + ".txt";
-      if (wanted == name) return;
-      if (lower(wanted) == lower(name)) nearMiss = wanted;
+      if (sameIgnoringCase("Desc_" + baseName(m) + ".txt", name)) {
+        const std::string used = fs::path(cat_.descriptionPath(chapter, m)).filename().native();
+        add(path, Severity::Warning,
+            "\"" + utf8OrReplaced(used) +
+                "\" is read in its place; the two names differ only in letter case");
+        return;
+      }
     }
-    if (!nearMiss.empty())
-      add(path, Severity::Warning,
-          "the player looks for \"" + utf8OrReplaced(nearMiss) +
-              "\"; letter case counts, so this one is not read");
-    else
-      add(path, Severity::Warning,
-          "describes no media file: the chapter has no \"" + utf8OrReplaced(name.substr(5, name.size() - 9)) +
-              ".\" file with a listed extension");
+    add(path, Severity::Warning,
+        "describes no media file: the chapter has no \"" + utf8OrReplaced(name.substr(5, name.size() - 9)) +
+            ".\" file with a listed extension");
   }
 
   void checkMedia(const std::string& chapter, const std::string& name, const std::string& path) {

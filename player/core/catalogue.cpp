@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "nameorder.h"
+
 namespace fs = std::filesystem;
 
 namespace chapterview {
@@ -135,6 +137,24 @@ Outcome<std::vector<std::string>> listFolder(const std::string& folder, const st
   return out;
 }
 
+bool isPlainFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The path of the plain file `name` in the folder: the exact name first,
+// else the first (in listing order) whose name differs only in letter case.
+// Empty when there is none.
+std::string findFile(const std::string& folder, const std::string& name) {
+  std::string exact = join(folder, name);
+  if (isPlainFile(exact)) return exact;
+  auto near = listFolder(
+      folder, {}, [&](const Entry& e) { return sameIgnoringCase(e.name(), name) && e.isRegularFile(); });
+  if (near.value.empty()) return {};
+  sortAsListed(near.value);
+  return join(folder, near.value.front());
+}
+
 }  // namespace
 
 bool isMediaName(std::string_view fileName) {
@@ -162,11 +182,14 @@ std::string baseName(std::string_view fileName) {
 Catalogue::Catalogue(std::string programFolder) : folder_(std::move(programFolder)) {}
 
 Outcome<std::vector<std::string>> Catalogue::listChapters() const {
-  return listFolder(folder_, "The program folder", [](const Entry& e) { return e.isDirectory(); });
+  auto out = listFolder(folder_, "The program folder", [](const Entry& e) { return e.isDirectory(); });
+  sortAsListed(out.value);
+  return out;
 }
 
 Outcome<std::string> Catalogue::readMeText() const {
-  std::string path = join(folder_, "readMe1st.txt");
+  std::string path = findFile(folder_, "readMe1st.txt");
+  if (path.empty()) path = join(folder_, "readMe1st.txt");
   std::error_code ec;
   fs::file_status st = fs::status(fs::path(path), ec);
   if (st.type() == fs::file_type::not_found)
@@ -178,22 +201,30 @@ Outcome<std::string> Catalogue::readMeText() const {
 }
 
 Outcome<std::vector<std::string>> Catalogue::listMediaFiles(const std::string& chapter) const {
-  return listFolder(join(folder_, chapter), "The chapter folder",
-                    [](const Entry& e) { return isMediaName(e.name()) && e.isRegularFile(); });
+  auto out = listFolder(join(folder_, chapter), "The chapter folder",
+                        [](const Entry& e) { return isMediaName(e.name()) && e.isRegularFile(); });
+  sortAsListed(out.value);
+  return out;
 }
 
 std::string Catalogue::descriptionPath(const std::string& chapter, const std::string& fileName) const {
-  return join(join(folder_, chapter), "Desc_" + baseName(fileName) + ".txt");
+  const std::string folder = join(folder_, chapter);
+  const std::string name = "Desc_" + baseName(fileName) + ".txt";
+  std::string found = findFile(folder, name);
+  return found.empty() ? join(folder, name) : found;
 }
 
 Outcome<std::string> Catalogue::descriptionText(const std::string& chapter,
                                                 const std::string& fileName) const {
-  std::string path = descriptionPath(chapter, fileName);
-  std::error_code ec;
   // Only a plain file is a description: a folder, a dangling link or a pipe
   // of that name counts as absent.
-  if (!fs::is_regular_file(fs::path(path), ec)) return {};
+  std::string path = findFile(join(folder_, chapter), "Desc_" + baseName(fileName) + ".txt");
+  if (path.empty()) return {};
   return readShown(path, "The description");
+}
+
+std::string Catalogue::documentPath(const std::string& fileName) const {
+  return findFile(folder_, fileName);
 }
 
 std::string Catalogue::mediaPath(const std::string& chapter, const std::string& fileName) const {

@@ -4,7 +4,10 @@
 // beside an item describes it, and readMe1st.txt greets the student.
 //
 // The catalogue reads the file system afresh at every call and keeps nothing
-// between calls. Names are the native bytes the file system enumerated, and
+// between calls. Chapters and items are listed in the order of nameorder.h,
+// and a file the catalogue builds a name for (description, read-me,
+// document) is found by its exact name first, else by a name of the same
+// folder that differs only in letter case. Names are the native bytes the file system enumerated, and
 // every path is built from them by plain joining, so a name that is not
 // valid text still opens. Text files come back as their raw bytes; the
 // window decodes them. Nothing here throws: failures come back as a
@@ -49,22 +52,26 @@ class Catalogue {
 
   const std::string& programFolder() const { return folder_; }
 
-  // Names of every immediate subfolder (links to folders included), in the
-  // order the file system enumerates them.
+  // Names of every immediate subfolder (links to folders included), in
+  // listing order.
   Outcome<std::vector<std::string>> listChapters() const;
   // The read-me's bytes up to shownTextLimit; missing, a folder or unreadable
   // is a failure.
   Outcome<std::string> readMeText() const;
-  // Names of the media files directly inside the chapter folder, in
-  // enumeration order. A chapter folder that vanished is a failure.
+  // Names of the media files directly inside the chapter folder, in listing
+  // order. A chapter folder that vanished is a failure.
   Outcome<std::vector<std::string>> listMediaFiles(const std::string& chapter) const;
 
+  // The description file found for the media file, or the exact name it
+  // would have when there is none.
   std::string descriptionPath(const std::string& chapter, const std::string& fileName) const;
   // The description's bytes up to shownTextLimit, or empty when no plain
   // file is there. A file
   // that is there but cannot be read is a failure with an empty value.
   Outcome<std::string> descriptionText(const std::string& chapter, const std::string& fileName) const;
   std::string mediaPath(const std::string& chapter, const std::string& fileName) const;
+  // The plain file of that name in the program folder (a document), or empty.
+  std::string documentPath(const std::string& fileName) const;
 
  private:
   std::string folder_;

@@ -1,8 +1,5 @@
 #include "frmplayer.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "playergeometry.h"
 
 namespace chapterview {
@@ -55,13 +52,14 @@ bool frmPlayer::mediaChoice(int index) {
 }
 
 std::optional<std::string> frmPlayer::documentPath(const std::string& fileName) const {
-  std::string path = catalogue_.programFolder();
-  if (path.empty() || path.back() != '/') path += '/';
-  path += fileName;
-  // Checked first so that a missing document raises no desktop error.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  // Looked up first so that a missing document raises no desktop error.
+  std::string path = catalogue_.documentPath(fileName);
+  if (path.empty()) return std::nullopt;
   return path;
+}
+
+bool frmPlayer::playerShown() const {
+  return outerHeight != collapsedHeight;
 }
 
 Placement frmPlayer::placementAfterFrameChange() {

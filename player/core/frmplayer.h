@@ -47,8 +47,13 @@ class frmPlayer {
   // A selection in lstMedia: its description shows, it plays, the window
   // grows and is centred vertically. False when nothing is to happen.
   bool mediaChoice(int index);
-  // The path of a document beside the program, when it is a file there.
+  // The path of a document beside the program, when it is a file there
+  // (in any letter case).
   std::optional<std::string> documentPath(const std::string& fileName) const;
+  // Whether the player area is to show: not while the window is collapsed,
+  // whatever its frame and menu bar leave of the outer height (the item
+  // plays on, heard and not seen).
+  bool playerShown() const;
 
   // The window's frame arrived or changed after a placing was asked for:
   // the placing to do again, once; later changes leave the window alone.

@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
@@ -20,6 +18,7 @@
 
 #include "mediaclips.h"
 #include "mediastrip.h"
+#include "playerthread.h"
 #include "qtprinters.h"
 
 namespace {
@@ -35,10 +34,9 @@ QWidget* control(const MediaStrip& strip, const std::string& name) {
   return w;
 }
 
-// The current item's: the players of items before may not be gone yet.
-QMediaPlayer* player(const MediaStrip& strip) {
-  const auto all = strip.findChildren<QMediaPlayer*>(Qt::FindDirectChildrenOnly);
-  return all.isEmpty() ? nullptr : all.last();
+// The one player every item goes to, once there is one.
+media::PlayerThread* player(const MediaStrip& strip) {
+  return strip.findChild<media::PlayerThread*>();
 }
 
 QVideoWidget* surface(const MediaStrip& strip) {
@@ -121,8 +119,9 @@ TEST(MediaKeys, EachKeyDoesItsOneThingFromEveryControl) {
   ShownStrip shown(MediaStrip::Layout::VideoAbove);
   MediaStrip& strip = shown.strip;
   atStartOfLongItem(strip);
-  QMediaPlayer* p = player(strip);
+  media::PlayerThread* p = player(strip);
   ASSERT_NE(p, nullptr);
+  const int opened = p->opened();
   auto* volume = qobject_cast<QSlider*>(control(strip, "volume"));
   double lastAt = 0;
   for (const KeyRow& r : rows) {
@@ -137,16 +136,16 @@ TEST(MediaKeys, EachKeyDoesItsOneThingFromEveryControl) {
     }
     lastAt = strip.position();
     EXPECT_EQ(volume->value(), r.volume);
-    EXPECT_FLOAT_EQ(p->audioOutput()->volume(), r.volume / 100.0f);
+    EXPECT_TRUE(eventually([&] { return p->state().volume == r.volume / 100.0f; })) << p->state().volume;
     EXPECT_EQ(strip.isMuted(), r.muted);
-    EXPECT_EQ(p->audioOutput()->isMuted(), r.muted);
-    EXPECT_EQ(player(strip), p);  // no key reads the item afresh
+    EXPECT_TRUE(eventually([&] { return p->state().muted == r.muted; }));
+    EXPECT_EQ(p->opened(), opened);  // no key reads the item afresh
   }
   // Mute holds for the next item.
   strip.setMuted(true);
   strip.setURL(clip(QStringLiteral("short.mp4"), 1));
-  ASSERT_NE(player(strip), p);
-  EXPECT_TRUE(player(strip)->audioOutput()->isMuted());
+  ASSERT_TRUE(eventually([&] { return p->opened() == opened + 1 && !p->state().opening; }));
+  EXPECT_TRUE(p->state().muted);
 }
 
 // Before the first item the keys, double-click and menu work on what there
@@ -174,7 +173,7 @@ TEST(MediaKeys, BeforeAnyItemMakeNoPlayer) {
       speeds->hide();
     }
     QCoreApplication::processEvents();
-    EXPECT_TRUE(strip.findChildren<QMediaPlayer*>().isEmpty());
+    EXPECT_EQ(player(strip), nullptr);
     EXPECT_TRUE(strip.findChildren<QVideoWidget*>().isEmpty());
     EXPECT_FALSE(strip.isVideoFullScreen());
     EXPECT_EQ(strip.playState(), int(MediaStrip::Undefined));
@@ -186,11 +185,11 @@ TEST(MediaKeys, BeforeAnyItemMakeNoPlayer) {
     strip.setMuted(true);
     strip.setURL(clip(QStringLiteral("short.mp4"), 1));
     ASSERT_NE(player(strip), nullptr);
-    EXPECT_TRUE(player(strip)->audioOutput()->isMuted());
-    EXPECT_FLOAT_EQ(player(strip)->audioOutput()->volume(), video ? 0.7f : 0.65f);
     const double rate = video ? 2.0 : 1.0;
-    EXPECT_TRUE(eventually([&] { return player(strip)->playbackRate() == rate; }))
-        << player(strip)->playbackRate();
+    EXPECT_TRUE(eventually([&] {
+      const media::PlayerThread::State s = player(strip)->state();
+      return !s.opening && s.muted && s.volume == (video ? 0.7f : 0.65f) && s.rate == rate;
+    })) << player(strip)->state().rate;
   }
 }
 
@@ -307,19 +306,18 @@ TEST(MediaKeys, SpeedMenu) {
   for (QAction* a : menu->actions())
     if (a->text() == QStringLiteral("1.5×")) a->trigger();
   menu->hide();
-  EXPECT_DOUBLE_EQ(player(strip)->playbackRate(), 1.5);
+  EXPECT_TRUE(eventually([&] { return player(strip)->state().rate == 1.5; }));
   EXPECT_DOUBLE_EQ(strip.playbackRate(), 1.5);
   EXPECT_EQ(checked(openMenu()), QStringList{QStringLiteral("1.5×")});
   menu->hide();
 
   // Still 1.5 on the next item: a learner who watches faster keeps doing so.
-  QMediaPlayer* before = player(strip);
+  const int before = player(strip)->opened();
   strip.setURL(clip(QStringLiteral("short.mp4"), 1));
-  ASSERT_NE(player(strip), before);
-  EXPECT_TRUE(eventually([&] { return player(strip)->playbackRate() == 1.5; }))
-      << player(strip)->playbackRate();
+  EXPECT_TRUE(
+      eventually([&] { return player(strip)->opened() == before + 1 && !player(strip)->state().opening; }));
   ASSERT_TRUE(eventually([&] { return strip.playState() == int(MediaStrip::MediaEnded); })) << now(strip);
-  EXPECT_DOUBLE_EQ(player(strip)->playbackRate(), 1.5);
+  EXPECT_DOUBLE_EQ(player(strip)->state().rate, 1.5);
   EXPECT_EQ(checked(openMenu()), QStringList{QStringLiteral("1.5×")});
   menu->hide();
 }

@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -23,6 +21,7 @@
 #include <memory>
 
 #include "mediaclips.h"
+#include "playerthread.h"
 #include "qtprinters.h"
 
 namespace {
@@ -36,25 +35,25 @@ TEST(MediaStripPlayer, MadeAtFirstItemWithStoredSettings) {
     MediaStrip strip(layout);
     strip.show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(strip.findChildren<QMediaPlayer*>().isEmpty());
+    EXPECT_TRUE(strip.findChildren<media::PlayerThread*>().isEmpty());
     EXPECT_TRUE(strip.findChildren<QVideoWidget*>().isEmpty());
     EXPECT_EQ(control<QSlider>(strip, "volume")->value(), 50);
     EXPECT_EQ(strip.playState(), MediaStrip::Undefined);
     strip.play();  // nothing to play yet: no player either
-    EXPECT_TRUE(strip.findChildren<QMediaPlayer*>().isEmpty());
+    EXPECT_TRUE(strip.findChildren<media::PlayerThread*>().isEmpty());
 
     strip.setURL(clip(QStringLiteral("a.wav")));
-    const auto players = strip.findChildren<QMediaPlayer*>();
+    const auto players = strip.findChildren<media::PlayerThread*>();
     ASSERT_EQ(players.size(), 1);
-    EXPECT_EQ(players[0]->loops(), QMediaPlayer::Once);
-    ASSERT_NE(players[0]->audioOutput(), nullptr);
-    EXPECT_FLOAT_EQ(players[0]->audioOutput()->volume(), 0.5f);
+    ASSERT_TRUE(eventually([&] { return !players[0]->state().opening; }));
+    EXPECT_TRUE(players[0]->state().playsOnce);
+    EXPECT_FLOAT_EQ(players[0]->state().volume, 0.5f);
     EXPECT_EQ(strip.findChildren<QVideoWidget*>().size(), layout == MediaStrip::Layout::VideoAbove ? 1 : 0);
     EXPECT_EQ(strip.URL(), clip(QStringLiteral("a.wav")));
 
     // The volume bar drives the output.
     control<QSlider>(strip, "volume")->setValue(20);
-    EXPECT_FLOAT_EQ(players[0]->audioOutput()->volume(), 0.2f);
+    EXPECT_TRUE(eventually([&] { return players[0]->state().volume == 0.2f; }));
   }
 }
 
@@ -284,9 +283,5 @@ TEST(MediaStripControls, QuickChoicesEndOnTheLast) {
       << now(strip);
   EXPECT_EQ(strip.statusText(), QStringLiteral("Finished a.mp3"));
 }
-
-// A strip goes down with the window it sits in, whatever it is doing: its
-// players and video surfaces with it, those of an item before included,
-// whether they still wait to be retired or have been.
 
 }  // namespace

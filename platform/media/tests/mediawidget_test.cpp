@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -22,16 +21,19 @@
 #include <memory>
 
 #include "mediaclips.h"
+#include "playerthread.h"
 #include "qtprinters.h"
 
 namespace {
 
 using namespace mediatest;
 
+// A strip goes down with the window it sits in, whatever it is doing: its
+// player and video surface with it.
 TEST(MediaStripPlayer, GoesDownWithItsWindow) {
   for (const auto layout : {MediaStrip::Layout::ControlsOnly, MediaStrip::Layout::VideoAbove}) {
     for (const char* item : {"", "a.mp4", "replaced", "noise"}) {
-      for (const int waitMs : {0, 2 * MediaStrip::retireDelayMs}) {
+      for (const int waitMs : {0, 200}) {
         SCOPED_TRACE(std::string(item) + ", after " + std::to_string(waitMs) + " ms");
         auto window = std::make_unique<QWidget>();
         auto* strip = new MediaStrip(layout, window.get());
@@ -45,10 +47,11 @@ TEST(MediaStripPlayer, GoesDownWithItsWindow) {
         if (what == "noise") strip->setURL(writeFile(QStringLiteral("down.mp3"), QByteArray(4096, 'x')));
         QTest::qWait(waitMs);
         std::vector<QPointer<QObject>> parts;
-        for (QObject* o : strip->findChildren<QMediaPlayer*>()) parts.emplace_back(o);
+        for (QObject* o : strip->findChildren<media::PlayerThread*>()) parts.emplace_back(o);
         for (QObject* o : strip->findChildren<QVideoWidget*>()) parts.emplace_back(o);
+        // One player and one surface for every item.
         if (what == "replaced") {
-          EXPECT_GE(parts.size(), layout == MediaStrip::Layout::VideoAbove ? 3u : 1u);
+          EXPECT_EQ(parts.size(), layout == MediaStrip::Layout::VideoAbove ? 2u : 1u);
         }
         window.reset();
         for (const QPointer<QObject>& p : parts)

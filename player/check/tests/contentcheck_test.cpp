@@ -74,9 +74,11 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
   write(intro / "notes.txt", "x");
   write(intro / "clip.mkv", "x");
   write(intro / "song.mp3", "x");
-  write(intro / "desc_song.txt", "Wrong letter case");
-  write(intro / "empty.mp4", "");
+  write(intro / "desc_song.txt", "Read although its letter case differs");
   write(intro / "part.1.wmv", "x");
+  write(intro / "Desc_part.1.txt", "Read");
+  write(intro / "DESC_PART.1.TXT", "Not read: the exact name wins");
+  write(intro / "empty.mp4", "");
   write(cv_ / "02 Empty/inner/a.mp4", "x");
   write(cv_ / "03 Odd/film.mpg", "x");
   fs::create_directories(cv_ / "03 Odd/Desc_film.txt");
@@ -85,6 +87,8 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
   EXPECT_EQ(report(),
             "cv/readMe1st.txt: error: no read-me; Chapterview reports a failure when it starts\n"
             "cv/PlayerManual.pdf: warning: missing; its menu item opens nothing\n"
+            "cv/01 Intro/DESC_PART.1.TXT: warning: \"Desc_part.1.txt\" is read in its place; the two names "
+            "differ only in letter case\n"
             "cv/01 Intro/Desc_Intro.txt: warning: the text is saved as UTF-8 with characters Windows-1252 "
             "does not have, so Chapterview reads it as Windows-1252: '\u00DC' shows as '\u00C3\u0153'; "
             "convert it with: iconv -f UTF-8 -t WINDOWS-1252//TRANSLIT 'cv/01 Intro/Desc_Intro.txt' > "
@@ -93,14 +97,9 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
             "with a listed extension\n"
             "cv/01 Intro/clip.mkv: warning: looks like media, but \".mkv\" is not a listed extension, so the "
             "player does not show it\n"
-            "cv/01 Intro/desc_song.txt: warning: the player looks for \"Desc_song.txt\"; letter case counts, "
-            "so this one is not read\n"
             "cv/01 Intro/empty.mp4: error: the file is empty; it is listed but will not play\n"
             "cv/01 Intro/empty.mp4: warning: no description (Desc_empty.txt); the description box stays "
             "empty\n"
-            "cv/01 Intro/part.1.wmv: warning: no description (Desc_part.1.txt); the description box stays "
-            "empty\n"
-            "cv/01 Intro/song.mp3: warning: no description (Desc_song.txt); the description box stays empty\n"
             "cv/02 Empty: warning: the chapter has no media files\n"
             "cv/03 Odd/Desc_film.txt: warning: the description is not a plain file, so it counts as missing\n"
             "cv/\xff\xfe Bad: warning: the name is not valid text and shows as \"\uFFFD\uFFFD Bad\"\n");

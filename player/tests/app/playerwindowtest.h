@@ -6,7 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <memory>
 
@@ -22,6 +22,27 @@ inline void pickChapterRow(PlayerWindow& w, int row) {
   const QRect r = view->visualRect(view->model()->index(row, 0));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
   ASSERT_FALSE(view->isVisible());
+}
+
+// The media list as a user sees it: its entries' shown names and native
+// names, the selected row (-1 for none), and a click on a row.
+inline int mediaCount(const PlayerWindow& w) {
+  return w.lstMedia->model()->rowCount();
+}
+inline QString mediaText(const PlayerWindow& w, int row) {
+  return w.lstMedia->model()->index(row, 0).data().toString();
+}
+inline QByteArray mediaNative(const PlayerWindow& w, int row) {
+  return w.lstMedia->model()->index(row, 0).data(Qt::UserRole).toByteArray();
+}
+inline int selectedMedia(const PlayerWindow& w) {
+  const QModelIndexList s = w.lstMedia->selectionModel()->selectedIndexes();
+  return s.isEmpty() ? -1 : s.first().row();
+}
+inline void clickMediaRow(PlayerWindow& w, int row) {
+  const QModelIndex at = w.lstMedia->model()->index(row, 0);
+  w.lstMedia->scrollTo(at);
+  QTest::mouseClick(w.lstMedia->viewport(), Qt::LeftButton, {}, w.lstMedia->visualRect(at).center());
 }
 
 // Down the chapter box by keys until it shows `chapter`, as a keyboard user picks.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QScreen>
 #include <QTest>
 
@@ -20,9 +20,8 @@ TEST_F(Centring, ExpandedWindowOnALowScreenGoesAboveItsTop) {
 
   w->move(100, 40);
   chooseChapterByKeys(*w, QStringLiteral("Alpha"));
-  ASSERT_EQ(w->lstMedia->count(), 3);
-  QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {},
-                    w->lstMedia->visualItemRect(w->lstMedia->item(1)).center());
+  ASSERT_EQ(mediaCount(*w), 3);
+  clickMediaRow(*w, 1);
 
   ASSERT_TRUE(w->lastTop());
   EXPECT_EQ(*w->lastTop(), -412.5f);  // (9000 - 9825) / 2, not clamped, half unit kept

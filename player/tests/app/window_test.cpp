@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -31,15 +31,16 @@ class ChapterviewWindow : public PlayerWindowTest {
   }
 
   void clickMedia(const QString& name) {
-    QList<QListWidgetItem*> found = w->lstMedia->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << name.toStdString();
-    QRect r = w->lstMedia->visualItemRect(found.first());
-    QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {}, r.center());
+    int row = -1;
+    for (int i = 0; i < mediaCount(*w); ++i)
+      if (mediaText(*w, i) == name) row = i;
+    ASSERT_GE(row, 0) << name.toStdString();
+    clickMediaRow(*w, row);
   }
 
   QStringList mediaNames() const {
     QStringList out;
-    for (int i = 0; i < w->lstMedia->count(); ++i) out << w->lstMedia->item(i)->text();
+    for (int i = 0; i < mediaCount(*w); ++i) out << mediaText(*w, i);
     out.sort();
     return out;
   }
@@ -68,7 +69,7 @@ TEST_F(ChapterviewWindow, StartsCollapsedWithChaptersAndReadMe) {
   EXPECT_EQ(chapters,
             (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Empty")}));
   EXPECT_EQ(w->cboChapter->currentIndex(), -1);
-  EXPECT_EQ(w->lstMedia->count(), 0);
+  EXPECT_EQ(mediaCount(*w), 0);
   EXPECT_EQ(w->txtDescription->toPlainText(),
             QStringLiteral("Welcome to the course.\nPick a chapter, then a clip.\n"));
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Tellmar Trainer V1.x"));
@@ -107,7 +108,7 @@ TEST_F(ChapterviewWindow, StartUpFailureShowsTheReasonAndTheDesignSize) {
   }
   // The program works on: a chapter lists and collapses the window.
   pickChapter(QStringLiteral("Alpha"));
-  EXPECT_EQ(w->lstMedia->count(), 3);
+  EXPECT_EQ(mediaCount(*w), 3);
   EXPECT_EQ(outerHeight(), 5070 / 15);
 }
 
@@ -209,7 +210,7 @@ TEST_F(ChapterviewWindow, ChapterChoiceRefillsCollapsesAndLeavesThePlayer) {
   pickChapter(QStringLiteral("Alpha"));
   EXPECT_EQ(mediaNames(),
             (QStringList{QStringLiteral("one.wav"), QStringLiteral("three.wav"), QStringLiteral("two.wav")}));
-  EXPECT_TRUE(w->lstMedia->selectedItems().isEmpty());
+  EXPECT_TRUE(selectedMedia(*w) < 0);
 
   struct {
     const char* play;
@@ -232,7 +233,7 @@ TEST_F(ChapterviewWindow, ChapterChoiceRefillsCollapsesAndLeavesThePlayer) {
 
     pickChapter(QString::fromUtf8(r.chapter));
     EXPECT_EQ(mediaNames(), r.listed);
-    EXPECT_TRUE(w->lstMedia->selectedItems().isEmpty());
+    EXPECT_TRUE(selectedMedia(*w) < 0);
     EXPECT_EQ(outerHeight(), 5070 / 15);
     EXPECT_EQ(w->frameGeometry().topLeft(), topLeft);
     EXPECT_EQ(w->txtDescription->toPlainText(), description);
@@ -247,7 +248,7 @@ TEST_F(ChapterviewWindow, ChapterChoiceRefillsCollapsesAndLeavesThePlayer) {
   QTest::keyClick(w->cboChapter, row == 0 ? Qt::Key_Down : Qt::Key_Up);
   ASSERT_NE(w->cboChapter->currentIndex(), row);
   const QString now = w->cboChapter->currentText();
-  EXPECT_EQ(w->lstMedia->count(), now == QStringLiteral("Alpha") ? 3 : now == QStringLiteral("Beta") ? 2 : 0);
+  EXPECT_EQ(mediaCount(*w), now == QStringLiteral("Alpha") ? 3 : now == QStringLiteral("Beta") ? 2 : 0);
 }
 
 // Stepping through the list with the arrow keys plays every entry in turn.
@@ -258,13 +259,13 @@ TEST_F(ChapterviewWindow, ArrowKeysPlayEachEntry) {
   QStringList played;
   for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
     QTest::keyClick(w->lstMedia, k);
-    ASSERT_EQ(w->lstMedia->selectedItems().size(), 1);
-    QString name = w->lstMedia->selectedItems().first()->text();
+    ASSERT_GE(selectedMedia(*w), 0);
+    QString name = mediaText(*w, selectedMedia(*w));
     EXPECT_EQ(w->wmp->URL(), content.path(QStringLiteral("Alpha/") + name));
     played << name;
   }
   QStringList order;
-  for (int i = 0; i < 3; ++i) order << w->lstMedia->item(i)->text();
+  for (int i = 0; i < 3; ++i) order << mediaText(*w, i);
   EXPECT_EQ(played, (QStringList{order[0], order[1], order[2], order[1]}));
   EXPECT_EQ(outerHeight(), 9825 / 15);
 }
@@ -275,11 +276,11 @@ TEST_F(ChapterviewWindow, VanishedChapterSaysSoAndGoesOn) {
   startOn(content.path());
   QDir(content.path(QStringLiteral("Beta"))).removeRecursively();
   pickChapter(QStringLiteral("Beta"));
-  EXPECT_EQ(w->lstMedia->count(), 0);
+  EXPECT_EQ(mediaCount(*w), 0);
   EXPECT_TRUE(w->txtDescription->toPlainText().contains(content.path(QStringLiteral("Beta"))));
   EXPECT_TRUE(boxes.shown.isEmpty());
   pickChapter(QStringLiteral("Alpha"));
-  EXPECT_EQ(w->lstMedia->count(), 3);
+  EXPECT_EQ(mediaCount(*w), 3);
 }
 
 // Names that are not valid text show with replacement characters and still
@@ -294,8 +295,8 @@ TEST_F(ChapterviewWindow, NamesThatAreNotTextStillOpen) {
   ASSERT_GE(row, 0);
   EXPECT_EQ(w->cboChapter->itemText(row), QStringLiteral("Caf\ufffd"));
   pickChapter(w->cboChapter->itemText(row));
-  ASSERT_EQ(w->lstMedia->count(), 1);
-  EXPECT_EQ(w->lstMedia->item(0)->text(), QStringLiteral("\ufffd.wav"));
+  ASSERT_EQ(mediaCount(*w), 1);
+  EXPECT_EQ(mediaText(*w, 0), QStringLiteral("\ufffd.wav"));
   clickMedia(QStringLiteral("\ufffd.wav"));
   EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("bytes \u00e9"));
   char target[4096] = {};
@@ -303,6 +304,49 @@ TEST_F(ChapterviewWindow, NamesThatAreNotTextStillOpen) {
   ASSERT_GT(n, 0) << w->wmp->URL().toStdString();
   EXPECT_EQ(QByteArray(target, static_cast<qsizetype>(n)), content.native("Caf\xe9/\xff.wav"));
   EXPECT_TRUE(playsBeyond(200));
+  EXPECT_EQ(w->wmp->statusText(), QStringLiteral("Playing \ufffd.wav")) << "the item's own name";
+}
+
+// A click on the item already selected is a pick of its own: it plays again
+// from the start and the window is centred again. A click below the entries
+// changes nothing.
+TEST_F(ChapterviewWindow, ClickOnTheSelectedItemPlaysItAgain) {
+  startOn(content.path());
+  pickChapter(QStringLiteral("Alpha"));
+  clickMedia(QStringLiteral("one.wav"));
+  ASSERT_TRUE(playsBeyond(1500));
+  w->move(37, 20);
+  QTest::qWait(0);
+
+  clickMedia(QStringLiteral("one.wav"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return playerPosition() < 1000; }, 15000)) << "from the start";
+  EXPECT_EQ(w->frameGeometry().top(), std::lround(expectedTop() / 15));
+  EXPECT_EQ(w->frameGeometry().left(), 37);
+
+  const QPoint below(5, w->lstMedia->viewport()->height() - 3);
+  ASSERT_FALSE(w->lstMedia->indexAt(below).isValid());
+  QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {}, below);
+  QTest::mouseDClick(w->lstMedia->viewport(), Qt::LeftButton, {}, below);
+  ASSERT_GE(selectedMedia(*w), 0);
+  EXPECT_EQ(mediaText(*w, selectedMedia(*w)), QStringLiteral("one.wav"));
+  const qint64 at = playerPosition();
+  EXPECT_TRUE(playsBeyond(at + 200)) << "and plays on";
+}
+
+// Tab leaves the description box as it leaves any other control, and a tab
+// in a description is eight average characters wide, as a Windows edit box
+// draws it.
+TEST_F(ChapterviewWindow, TabMovesOnFromTheDescription) {
+  content.file("readMe1st.txt", "a\tb");
+  startOn(content.path());
+  w->activateWindow();
+  w->txtDescription->setFocus();
+  ASSERT_TRUE(w->txtDescription->hasFocus());
+  QTest::keyClick(w->txtDescription, Qt::Key_Tab);
+  EXPECT_FALSE(w->txtDescription->hasFocus());
+  EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("a\tb"));
+  EXPECT_DOUBLE_EQ(w->txtDescription->tabStopDistance(),
+                   QFontMetricsF(w->txtDescription->font()).averageCharWidth() * 8);
 }
 
 // A program folder whose name is not valid text: the content beside the
@@ -317,7 +361,7 @@ TEST_F(ChapterviewWindow, ProgramFolderThatIsNotTextStillReads) {
   EXPECT_TRUE(boxes.shown.isEmpty());
   EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("Welcome."));
   pickChapter(QStringLiteral("Chapter"));
-  EXPECT_EQ(w->lstMedia->count(), 1);
+  EXPECT_EQ(mediaCount(*w), 1);
   QTest::mouseClick(w->menuBar(), Qt::LeftButton, {}, w->menuBar()->actionGeometry(w->mnuInfo).center());
   ASSERT_EQ(urls.opened.size(), 1);
   EXPECT_EQ(QByteArray::fromPercentEncoding(urls.opened[0].toEncoded()),

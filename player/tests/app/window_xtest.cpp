@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QScreen>
 #include <QTest>
 
@@ -30,8 +30,7 @@ TEST_F(OuterHeights, AsTheServerReportsThem) {
 
   w->move(50, 60);
   chooseChapterByKeys(*w, QStringLiteral("Alpha"));
-  QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {},
-                    w->lstMedia->visualItemRect(w->lstMedia->item(0)).center());
+  clickMediaRow(*w, 0);
   const int screenHeight = w->screen()->geometry().height();
   const float top = (static_cast<float>(screenHeight) * 15 - 9825) / 2;
   ASSERT_TRUE(w->lastTop());

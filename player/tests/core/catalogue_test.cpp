@@ -49,16 +49,9 @@ class Tree {
   std::string root_;
 };
 
-std::vector<std::string> sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
 }  // namespace
 
-// Which files of a chapter folder become media items. The file system's
-// order is not ours to predict, so lists are compared sorted; a duplicate
-// would still show.
+// Which files of a chapter folder become media items, in listing order.
 struct MediaCase {
   const char* what;
   std::vector<std::string> entries;  // inside chapter "c"
@@ -73,7 +66,7 @@ TEST_P(MediaListing, ListsExactlyTheMediaFiles) {
   for (const std::string& e : GetParam().entries) t.add({"c/" + e});
   auto media = t.catalogue().listMediaFiles("c");
   EXPECT_TRUE(media.ok()) << media.failure;
-  EXPECT_EQ(sorted(media.value), sorted(GetParam().listed));
+  EXPECT_EQ(media.value, GetParam().listed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"a pipe is not a media file", {"stream.wav|"}, {}},
         MediaCase{"names that are not valid text keep their bytes",
                   {"\xff\xfe.wav", "caf\xe9.MP3"},
-                  {"\xff\xfe.wav", "caf\xe9.MP3"}},
+                  {"caf\xe9.MP3", "\xff\xfe.wav"}},
         MediaCase{"empty chapter", {}, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -162,6 +155,97 @@ INSTANTIATE_TEST_SUITE_P(
                         "raw"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// Chapters and items come in the order the courses were authored in: names
+// compared ignoring letter case, character by character on their upper-cased
+// forms, numbers as text. The same rule for both lists.
+TEST(Order, ChaptersAndItemsByTheirUpperCasedNames) {
+  const struct {
+    const char* what;
+    std::vector<std::string> names;  // in the expected order
+  } rows[] = {
+      {"numbered chapters", {"01 Getting Started", "02 Finding the Keys", "10 Review"}},
+      {"letter case ignored", {"apple", "Banana", "cherry"}},
+      {"digits as text, no number order", {"item 10", "item 100", "item 9"}},
+      // On upper-cased names '_' (0x5F) comes after the letters; lower-cased it would not.
+      {"upper-cased, not lower-cased", {"ab", "a_b", "a~b"}},
+      {"accented letters by their upper case", {"eve", "Zeta", "\xc3\xa9mile"}},
+      {"a byte that is not UTF-8 is its code-page character",
+       {"f",
+        "\xe9"
+        "a",
+        "\xc3\xa9"
+        "b"}},
+      {"names equal but for case, by their bytes", {"X-ray", "x-ray"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Tree chapters, items;
+    items.add({"c/"});
+    std::vector<std::string> media;
+    for (const std::string& n : r.names) {
+      chapters.add({n + "/"});
+      items.add({"c/" + n + ".wav"});
+      media.push_back(n + ".wav");
+    }
+    EXPECT_EQ(chapters.catalogue().listChapters().value, r.names);
+    EXPECT_EQ(items.catalogue().listMediaFiles("c").value, media);
+  }
+}
+
+// A file the catalogue builds a name for is found by its exact name first,
+// else by a plain file whose name differs only in letter case.
+TEST(LetterCase, DescriptionsReadMeAndDocumentsFoundIgnoringCase) {
+  const struct {
+    const char* what;
+    std::vector<std::string> entries;  // inside chapter "c"
+    std::string media;
+    std::string descFile;  // empty: none, the description is empty
+    std::string text;
+  } rows[] = {
+      {"both in other cases", {"CLIP2.MP4", "desc_clip2.TXT=two"}, "CLIP2.MP4", "desc_clip2.TXT", "two"},
+      {"the exact name first",
+       {"a.wav", "DESC_A.TXT=other", "Desc_a.txt=exact", "desc_a.txt=too"},
+       "a.wav",
+       "Desc_a.txt",
+       "exact"},
+      {"of two near names the first listed",
+       {"a.wav", "desc_A.txt=second", "DESC_a.txt=first"},
+       "a.wav",
+       "DESC_a.txt",
+       "first"},
+      {"a folder does not count", {"a.wav", "DESC_A.TXT/", "desc_a.TXT=file"}, "a.wav", "desc_a.TXT", "file"},
+      {"letters beyond ASCII",
+       {"\xc3\x89lan.wav", "desc_\xc3\xa9LAN.txt=elan"},
+       "\xc3\x89lan.wav",
+       "desc_\xc3\xa9LAN.txt",
+       "elan"},
+      {"a longer name is no match", {"a.wav", "desc_a.txt.bak=no", "desc_ab.txt=no"}, "a.wav", "", ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Tree t;
+    t.add({"c/"});
+    for (const std::string& e : r.entries) t.add({"c/" + e});
+    Catalogue cat = t.catalogue();
+    EXPECT_EQ(
+        cat.descriptionPath("c", r.media),
+        t.path("c/" + (r.descFile.empty() ? "Desc_" + chapterview::baseName(r.media) + ".txt" : r.descFile)));
+    auto text = cat.descriptionText("c", r.media);
+    EXPECT_TRUE(text.ok()) << text.failure;
+    EXPECT_EQ(text.value, r.text);
+  }
+
+  Tree t;
+  t.add({"README1ST.TXT=upper", "INFO.PDF", "PlayerManual.pdf", "playermanual.PDF", "info.pdf.txt"});
+  Catalogue cat = t.catalogue();
+  EXPECT_EQ(cat.readMeText().value, "upper");
+  EXPECT_EQ(cat.documentPath("Info.pdf"), t.path("INFO.PDF"));
+  EXPECT_EQ(cat.documentPath("PlayerManual.pdf"), t.path("PlayerManual.pdf"));
+  EXPECT_EQ(cat.documentPath("Other.pdf"), "");
+  t.add({"readMe1st.txt=exact"});
+  EXPECT_EQ(cat.readMeText().value, "exact");
+}
+
 // Every immediate subfolder is a chapter, whatever its name; files and
 // nested folders are not.
 TEST(Chapters, EverySubfolderAndNothingElse) {
@@ -170,7 +254,7 @@ TEST(Chapters, EverySubfolderAndNothingElse) {
          "linked->Intro", "dangling->nowhere", "filelink->clip.avi"});
   auto chapters = t.catalogue().listChapters();
   EXPECT_TRUE(chapters.ok()) << chapters.failure;
-  EXPECT_EQ(sorted(chapters.value), sorted({".hidden", "Intro", "Unit 1.5", "caf\xe9", "linked"}));
+  EXPECT_EQ(chapters.value, (std::vector<std::string>{".hidden", "caf\xe9", "Intro", "linked", "Unit 1.5"}));
 
   Tree empty;
   empty.add({"readMe1st.txt", "a.wav"});

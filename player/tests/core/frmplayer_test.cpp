@@ -80,9 +80,11 @@ TEST_P(PlayerLoad, ListsReadsAndStopsAtTheFirstFailure) {
     ASSERT_TRUE(form.failureBox);
     EXPECT_NE(form.failureBox->find(c.failureHas), std::string::npos) << *form.failureBox;
     EXPECT_FALSE(form.outerHeight);
+    EXPECT_TRUE(form.playerShown()) << "the design size shows the player";
   } else {
     EXPECT_FALSE(form.failureBox) << *form.failureBox;
     EXPECT_EQ(form.outerHeight, chapterview::collapsedHeight);
+    EXPECT_FALSE(form.playerShown());
   }
 }
 
@@ -144,15 +146,21 @@ TEST_F(PlayerChoice, MediaDescribesPlaysExpandsAndCentresVertically) {
   EXPECT_EQ(form.playing, program.path("Alpha/one.wav"));
   EXPECT_EQ(form.outerHeight, chapterview::expandedHeight);
   EXPECT_EQ(form.placement, Placement::Vertical);
+  EXPECT_TRUE(form.playerShown());
+
+  // The same item again plays it again.
+  ASSERT_TRUE(form.mediaChoice(media("one.wav")));
+  EXPECT_EQ(form.playing, program.path("Alpha/one.wav"));
 
   // No description file: an empty description, and it still plays.
   ASSERT_TRUE(form.mediaChoice(media("two.mp3")));
   EXPECT_EQ(form.txtDescription, (Description{Kind::FileBytes, ""}));
   EXPECT_EQ(form.playing, program.path("Alpha/two.mp3"));
 
-  // Another chapter shrinks the window and leaves the player playing.
+  // Another chapter shrinks the window and leaves the player playing, unseen.
   form.chapterChoice(chapter("Beta"));
   EXPECT_EQ(form.outerHeight, chapterview::collapsedHeight);
+  EXPECT_FALSE(form.playerShown());
   EXPECT_EQ(form.playing, program.path("Alpha/two.mp3"));
   EXPECT_EQ(form.placement, Placement::None);
 }
@@ -182,6 +190,12 @@ TEST(PlayerDocuments, OnlyAFileBesideTheProgramIsOpened) {
   EXPECT_EQ(form.documentPath("Info.pdf"), program.path("Info.pdf"));
   EXPECT_EQ(form.documentPath("PlayerManual.pdf"), std::nullopt) << "a folder is no document";
   EXPECT_EQ(form.documentPath("Missing.pdf"), std::nullopt);
+
+  // In another letter case, when the exact name is not there.
+  const Program upper({"INFO.PDF=%PDF-1.4", "PlayerManual.pdf/", "playermanual.PDF=%PDF-1.4"});
+  const frmPlayer other(upper.path());
+  EXPECT_EQ(other.documentPath("Info.pdf"), upper.path("INFO.PDF"));
+  EXPECT_EQ(other.documentPath("PlayerManual.pdf"), upper.path("playermanual.PDF"));
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QListWidget>
-#include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
@@ -42,49 +40,37 @@ class ChapterviewBadContent : public PlayerWindowTest {
 
   QList<QByteArray> media() const {
     QList<QByteArray> out;
-    for (int i = 0; i < w->lstMedia->count(); ++i)
-      out << w->lstMedia->item(i)->data(Qt::UserRole).toByteArray();
+    for (int i = 0; i < mediaCount(*w); ++i) out << mediaNative(*w, i);
     std::sort(out.begin(), out.end());
     return out;
   }
 
   void clickMedia(const QByteArray& native) {
-    QListWidgetItem* item = nullptr;
-    for (int i = 0; i < w->lstMedia->count(); ++i)
-      if (w->lstMedia->item(i)->data(Qt::UserRole).toByteArray() == native) item = w->lstMedia->item(i);
-    ASSERT_NE(item, nullptr) << native.toStdString();
-    w->lstMedia->scrollToItem(item);
-    QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {},
-                      w->lstMedia->visualItemRect(item).center());
+    int row = -1;
+    for (int i = 0; i < mediaCount(*w); ++i)
+      if (mediaNative(*w, i) == native) row = i;
+    ASSERT_GE(row, 0) << native.toStdString();
+    clickMediaRow(*w, row);
   }
 
   // Waits are for the player's own threads, generous so a loaded machine still gets there.
-  qint64 playerPosition() const {
-    auto* player = w->wmp->findChild<QMediaPlayer*>();
-    return player ? player->position() : -1;
-  }
   bool playsBeyond(qint64 ms) const {
-    return QTest::qWaitFor([&] { return playerPosition() > ms; }, 60000);
+    return QTest::qWaitFor([&] { return w->wmp->position() * 1000 > ms; }, 60000);
   }
   // The player has tried the item and says where it stands.
   bool playerSettled() const {
     return QTest::qWaitFor(
         [&] {
-          auto* player = w->wmp->findChild<QMediaPlayer*>();
-          if (!player) return false;
-          const auto s = player->mediaStatus();
-          return player->error() != QMediaPlayer::NoError || s == QMediaPlayer::InvalidMedia ||
-                 s == QMediaPlayer::EndOfMedia || player->position() > 0;
+          const QString s = w->wmp->statusText();
+          return s.startsWith(QStringLiteral("Cannot play")) || s.startsWith(QStringLiteral("Finished")) ||
+                 w->wmp->position() > 0;
         },
         60000);
   }
 
   std::string playerState() const {
-    auto* player = w->wmp->findChild<QMediaPlayer*>();
-    if (!player) return "no player";
-    return "status " + std::to_string(player->mediaStatus()) + ", state " +
-           std::to_string(player->playbackState()) + ", error " + std::to_string(player->error()) +
-           ", strip says \"" + w->wmp->statusText().toStdString() + "\"";
+    return "state " + std::to_string(w->wmp->playState()) + ", at " + std::to_string(w->wmp->position()) +
+           " s, strip says \"" + w->wmp->statusText().toStdString() + "\"";
   }
 };
 
@@ -345,7 +331,7 @@ TEST_F(ChapterviewBadContent, TruncatedVideoEndsInAStateThePlayerShows) {
 TEST_F(ChapterviewBadContent, ChapterVanishesBeforeAMediaChoice) {
   startOn(content.path());
   pickChapter("Alpha");
-  ASSERT_EQ(w->lstMedia->count(), 3);
+  ASSERT_EQ(mediaCount(*w), 3);
   ASSERT_TRUE(QDir(content.path(QStringLiteral("Alpha"))).removeRecursively());
   clickMedia("one.wav");
   EXPECT_EQ(w->txtDescription->toPlainText(), QString());

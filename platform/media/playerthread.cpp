@@ -1,0 +1,339 @@
+#include "playerthread.h"
+
+#include <QAudioOutput>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QVideoSink>
+
+#include <malloc.h>
+
+namespace media {
+
+// Lives on the playback thread and alone touches the player there.
+class PlayerDriver : public QObject {
+ public:
+  explicit PlayerDriver(PlayerThread& owner) : owner_(owner) {
+    player_ = new QMediaPlayer(this);
+    player_->setObjectName(QStringLiteral("player"));
+    audio_ = new QAudioOutput(player_);
+    player_->setAudioOutput(audio_);
+    player_->setLoops(QMediaPlayer::Once);
+    sink_ = new QVideoSink(this);
+    player_->setVideoOutput(sink_);
+    connect(sink_, &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame& f) { owner_.showFrame(f); });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, &PlayerDriver::statusChanged);
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
+      if (e != QMediaPlayer::NoError) later(true);
+    });
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, &PlayerDriver::publish);
+    connect(player_, &QMediaPlayer::positionChanged, this, &PlayerDriver::publish);
+    connect(player_, &QMediaPlayer::durationChanged, this, &PlayerDriver::publish);
+    connect(player_, &QMediaPlayer::seekableChanged, this, &PlayerDriver::publish);
+    // An item that neither opens nor fails must not hold back the next one.
+    stuck_.setSingleShot(true);
+    stuck_.setInterval(kStuckMs);
+    connect(&stuck_, &QTimer::timeout, this, [this] { opened(true); });
+    trim_.setSingleShot(true);
+    trim_.setInterval(kTrimMs);
+    connect(&trim_, &QTimer::timeout, this, [] { malloc_trim(0); });
+  }
+
+  // The owner posted a new wish; only the latest counts.
+  void wantSource() {
+    std::optional<QUrl> url;
+    {
+      QMutexLocker lock(&owner_.mutex_);
+      url.swap(owner_.wanted_);
+      owner_.wantPosted_ = false;
+    }
+    if (!url) return;
+    wantPlaying_ = !url->isEmpty();
+    seek_.reset();
+    if (opening_) {
+      next_ = *url;  // opened once the one opening now is done with
+      publish();
+      return;
+    }
+    open(*url);
+  }
+
+  void play() {
+    wantPlaying_ = true;
+    if (ready()) player_->play();
+  }
+  void pause() {
+    wantPlaying_ = false;
+    if (ready()) player_->pause();
+  }
+  void setPosition(qint64 ms) {
+    if (ready())
+      player_->setPosition(ms);
+    else
+      seek_ = ms;
+    publish();
+  }
+  void setVolume(float v) {
+    audio_->setVolume(v);
+    publish();
+  }
+  void setMuted(bool m) {
+    audio_->setMuted(m);
+    publish();
+  }
+  void setPlaybackRate(double r) {
+    rate_ = r;
+    if (ready()) player_->setPlaybackRate(r);
+    publish();
+  }
+
+ private:
+  static constexpr int kStuckMs = 5000;
+  // Each item's pipeline frees what the one before held, in the heaps of
+  // streaming threads that are gone; glibc keeps it unless asked. Once the
+  // items have settled it goes back to the system.
+  static constexpr int kTrimMs = 1000;
+
+  // Open, and not failed: the player may be driven.
+  bool ready() const { return !opening_ && !current_.isEmpty() && !failed_; }
+
+  void open(const QUrl& url) {
+    next_.reset();
+    if (url.isEmpty()) {
+      current_ = url;
+      failed_ = false;
+      player_->setSource(QUrl());
+      publish();
+      return;
+    }
+    if (url == current_ && !failed_) {
+      // The same item again starts it afresh; the player ignores a source it has.
+      player_->setPosition(0);
+      if (wantPlaying_) player_->play();
+      publish();
+      return;
+    }
+    // A failed item is read afresh: the file may have turned up since.
+    if (url == current_) player_->setSource(QUrl());
+    current_ = url;
+    failed_ = false;
+    opening_ = true;
+    ++owner_.opened_;
+    sawLoading_ = false;
+    stuck_.start();
+    // Not played yet: play() while the pipeline still adds its decoders races them.
+    player_->setSource(url);
+    publish();
+  }
+
+  // Leaving an item, the player first reports the old one loaded (stopped);
+  // the new one is open only once it has been seen loading.
+  void statusChanged(QMediaPlayer::MediaStatus s) {
+    if (s == QMediaPlayer::LoadingMedia) sawLoading_ = true;
+    if (s == QMediaPlayer::InvalidMedia)
+      later(true);
+    else if (opening_ && sawLoading_ && s != QMediaPlayer::LoadingMedia && s != QMediaPlayer::NoMedia)
+      later(false);
+    publish();
+  }
+
+  // Never inside the player's own signal, which is still at work on its
+  // state: a new source given there frees what it goes on to use.
+  void later(bool failed) {
+    if (failed) failed_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { opened(false); }, Qt::QueuedConnection);
+  }
+
+  // The item opening now is open, or will not open.
+  void opened(bool failed) {
+    if (failed) failed_ = true;
+    if (!opening_) return publish();
+    opening_ = false;
+    stuck_.stop();
+    if (next_) return open(*next_);  // replaced while it opened: never played
+    trim_.start();
+    if (!failed_) {
+      // The pipeline forgets a rate or a position given before it plays or
+      // pauses the item.
+      if (wantPlaying_)
+        player_->play();
+      else
+        player_->pause();
+      if (rate_ != 1.0) player_->setPlaybackRate(rate_);
+      if (seek_) player_->setPosition(*seek_);
+      seek_.reset();
+    }
+    publish();
+  }
+
+  void publish() {
+    PlayerThread::State s;
+    s.volume = audio_->volume();
+    s.muted = audio_->isMuted();
+    s.rate = player_->playbackRate();
+    s.playsOnce = player_->loops() == QMediaPlayer::Once;
+    s.source = next_ ? *next_ : current_;
+    s.opening = opening_ || next_.has_value();
+    if (!next_) {
+      s.playback = player_->playbackState();
+      s.media = player_->mediaStatus();
+      s.error = failed_ && player_->error() == QMediaPlayer::NoError ? QMediaPlayer::ResourceError
+                                                                     : player_->error();
+      s.position = seek_ ? *seek_ : player_->position();
+      s.duration = player_->duration();
+      s.seekable = player_->isSeekable();
+      if (opening_) {
+        // Until it is open the player's own state is the last item's.
+        s.playback = wantPlaying_ ? QMediaPlayer::PlayingState : QMediaPlayer::PausedState;
+        s.media = QMediaPlayer::LoadingMedia;
+        s.error = QMediaPlayer::NoError;
+      }
+    } else {
+      s.playback = wantPlaying_ ? QMediaPlayer::PlayingState : QMediaPlayer::PausedState;
+      s.media = QMediaPlayer::LoadingMedia;
+    }
+    owner_.publish(s);
+  }
+
+  PlayerThread& owner_;
+  QMediaPlayer* player_;
+  QAudioOutput* audio_;
+  QVideoSink* sink_;
+  QTimer stuck_;
+  QTimer trim_;
+  QUrl current_;                // the source the player has
+  std::optional<QUrl> next_;    // wished for while current_ opened
+  std::optional<qint64> seek_;  // a position asked for before current_ opened
+  bool opening_ = false;
+  bool sawLoading_ = false;
+  bool failed_ = false;
+  bool wantPlaying_ = false;
+  double rate_ = 1.0;
+};
+
+PlayerThread::PlayerThread(QObject* parent) : QObject(parent) {
+  thread_.setObjectName(QStringLiteral("playback"));
+  context_ = new QObject;
+  context_->moveToThread(&thread_);
+  thread_.start();
+}
+
+PlayerThread::~PlayerThread() {
+  // The player goes down on its own thread. This is the one wait on that
+  // thread, at the end, when nothing of it is shown any more.
+  QMetaObject::invokeMethod(
+      context_,
+      [this] {
+        delete driver_;
+        driver_ = nullptr;
+      },
+      Qt::BlockingQueuedConnection);
+  thread_.quit();
+  thread_.wait();
+  delete context_;
+}
+
+void PlayerThread::post(std::function<void(PlayerDriver&)> job) {
+  QMetaObject::invokeMethod(context_, [this, job = std::move(job)] {
+    // Made on the playback thread, at the first wish.
+    if (!driver_) driver_ = new PlayerDriver(*this);
+    job(*driver_);
+  });
+}
+
+void PlayerThread::setShownSink(QVideoSink* sink) {
+  QMutexLocker lock(&mutex_);
+  shown_ = sink;
+}
+
+void PlayerThread::setSource(const QUrl& url) {
+  {
+    QMutexLocker lock(&mutex_);
+    const State settings = state_;
+    state_ = State{};
+    state_.volume = settings.volume;
+    state_.muted = settings.muted;
+    state_.rate = settings.rate;
+    state_.playsOnce = settings.playsOnce;
+    state_.source = url;
+    state_.opening = !url.isEmpty();
+    state_.playback = url.isEmpty() ? QMediaPlayer::StoppedState : QMediaPlayer::PlayingState;
+    state_.media = url.isEmpty() ? QMediaPlayer::NoMedia : QMediaPlayer::LoadingMedia;
+    wanted_ = url;
+    frame_ = QVideoFrame();
+  }
+  // The last item's picture goes at once.
+  if (shown_) shown_->setVideoFrame(QVideoFrame());
+  if (!wantPosted_.exchange(true)) post([](PlayerDriver& d) { d.wantSource(); });
+  emit changed();
+}
+
+void PlayerThread::play() {
+  post([](PlayerDriver& d) { d.play(); });
+}
+
+void PlayerThread::pause() {
+  post([](PlayerDriver& d) { d.pause(); });
+}
+
+void PlayerThread::setPosition(qint64 ms) {
+  {
+    QMutexLocker lock(&mutex_);
+    state_.position = ms;
+  }
+  post([ms](PlayerDriver& d) { d.setPosition(ms); });
+}
+
+void PlayerThread::setVolume(float volume) {
+  post([volume](PlayerDriver& d) { d.setVolume(volume); });
+}
+
+void PlayerThread::setMuted(bool muted) {
+  post([muted](PlayerDriver& d) { d.setMuted(muted); });
+}
+
+void PlayerThread::setPlaybackRate(double rate) {
+  post([rate](PlayerDriver& d) { d.setPlaybackRate(rate); });
+}
+
+PlayerThread::State PlayerThread::state() const {
+  QMutexLocker lock(&mutex_);
+  return state_;
+}
+
+// On the playback thread: the state is the latest wish's only.
+void PlayerThread::publish(const State& s) {
+  {
+    QMutexLocker lock(&mutex_);
+    if (s.source != state_.source) return;
+    state_ = s;
+  }
+  if (!statePosted_.exchange(true))
+    QMetaObject::invokeMethod(this, [this] {
+      statePosted_ = false;
+      emit changed();
+    });
+}
+
+// On the playback thread: only the newest frame is handed over.
+void PlayerThread::showFrame(const QVideoFrame& f) {
+  {
+    QMutexLocker lock(&mutex_);
+    frame_ = f;
+  }
+  if (!framePosted_.exchange(true))
+    QMetaObject::invokeMethod(this, [this] {
+      framePosted_ = false;
+      QVideoFrame f;
+      QVideoSink* shown;
+      {
+        QMutexLocker lock(&mutex_);
+        f = std::exchange(frame_, QVideoFrame());
+        shown = shown_;
+      }
+      if (shown && f.isValid()) shown->setVideoFrame(f);
+    });
+}
+
+}  // namespace media

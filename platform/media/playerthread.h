@@ -1,0 +1,99 @@
+#pragma once
+// One media player for every item, on a thread of its own.
+//
+// Qt's GStreamer player makes the thread that drives it wait on its streaming
+// threads: a new source or a stop waits up to 300 ms for a video frame that
+// the same thread must hand over, up to a second on an item still opening,
+// and a play() racing the pipeline that is still adding its decoders can
+// deadlock for good. So the player, its audio output and the sink its frames
+// go to live on a thread of their own, and the user-interface thread only
+// posts wishes and reads a copy of the state: it never waits on the player.
+//
+// The driving thread also keeps the player clear of those races: a source is
+// played only once it has opened (paused), and a new source that comes while
+// one is still opening replaces it without the first being played at all;
+// only the last of a burst of sources is opened. Frames go to the shown sink
+// (a QVideoWidget's, on the user-interface thread), the latest one only.
+#include <QMediaPlayer>
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+#include <QUrl>
+#include <QVideoFrame>
+#include <atomic>
+#include <functional>
+#include <optional>
+
+class QVideoSink;
+
+namespace media {
+
+class PlayerDriver;
+
+class PlayerThread : public QObject {
+  Q_OBJECT
+ public:
+  // What the player last reported, for the item last asked for.
+  struct State {
+    QUrl source;  // the item this state is about; empty before any
+    QMediaPlayer::PlaybackState playback = QMediaPlayer::StoppedState;
+    QMediaPlayer::MediaStatus media = QMediaPlayer::NoMedia;
+    QMediaPlayer::Error error = QMediaPlayer::NoError;
+    qint64 position = 0;  // ms
+    qint64 duration = 0;  // ms, 0 while unknown
+    bool seekable = false;
+    bool opening = false;  // asked for and not yet open or failed
+    // The settings the player holds now.
+    float volume = 1;
+    bool muted = false;
+    double rate = 1;
+    bool playsOnce = true;
+  };
+
+  explicit PlayerThread(QObject* parent = nullptr);
+  ~PlayerThread() override;
+
+  // Frames of video go to this sink, which lives on this object's thread.
+  void setShownSink(QVideoSink* sink);
+
+  // The item to play; it starts once open. An empty URL stops and clears.
+  void setSource(const QUrl& url);
+  void play();
+  void pause();
+  void setPosition(qint64 ms);
+  void setVolume(float volume);
+  void setMuted(bool muted);
+  void setPlaybackRate(double rate);
+
+  State state() const;
+
+  // How many items the player was really given to open.
+  int opened() const { return opened_.load(); }
+
+ signals:
+  // state() moved on; posted, so several changes may come as one.
+  void changed();
+
+ private:
+  friend class PlayerDriver;
+  void post(std::function<void(PlayerDriver&)> job);
+  void publish(const State& s);
+  void showFrame(const QVideoFrame& f);
+
+  QThread thread_;
+  QObject* context_;                // lives on thread_: jobs run there
+  PlayerDriver* driver_ = nullptr;  // made there at the first job
+  mutable QMutex mutex_;
+  State state_;
+  QVideoFrame frame_;
+  QVideoSink* shown_ = nullptr;
+  std::atomic<bool> statePosted_{false};
+  std::atomic<bool> framePosted_{false};
+  std::atomic<int> opened_{0};
+  // The source wished for last, read by the driver when it gets to it, so a
+  // burst of wishes costs it one opening.
+  std::optional<QUrl> wanted_;
+  std::atomic<bool> wantPosted_{false};
+};
+
+}  // namespace media

@@ -1,0 +1,98 @@
+// The player on its own thread: a burst of items opens only the last, what
+// is asked for while an item opens holds once it is open, and the thread
+// that asks never waits for the player.
+#include "playerthread.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QVideoSink>
+
+#include "mediaclips.h"
+
+namespace {
+
+using media::PlayerThread;
+using mediatest::clip;
+using mediatest::eventually;
+
+QUrl url(const QString& path) {
+  return QUrl::fromLocalFile(path);
+}
+
+std::string now(const PlayerThread& p) {
+  const PlayerThread::State s = p.state();
+  return s.source.fileName().toStdString() + ": media " + std::to_string(s.media) + ", playback " +
+         std::to_string(s.playback) + ", error " + std::to_string(s.error) + ", at " +
+         std::to_string(s.position) + " ms" + (s.opening ? ", opening" : "");
+}
+
+bool playingPast(const PlayerThread& p, const QUrl& u, qint64 ms) {
+  return eventually([&] {
+    const PlayerThread::State s = p.state();
+    return s.source == u && !s.opening && s.playback == QMediaPlayer::PlayingState && s.position > ms;
+  });
+}
+
+// Items chosen one after another faster than any opens: only the last
+// plays, and the ones between are never opened.
+TEST(PlayerThread, BurstOpensOnlyTheLast) {
+  const QStringList clips = {clip(QStringLiteral("a.mp4"), 3), clip(QStringLiteral("a.avi"), 3),
+                             clip(QStringLiteral("a.wav"), 3)};
+  PlayerThread p;
+  QVideoSink shown;
+  p.setShownSink(&shown);
+  for (int i = 0; i < 30; ++i) p.setSource(url(clips[i % 3]));
+  const QUrl last = url(clips[29 % 3]);
+  EXPECT_EQ(p.state().source, last);
+  EXPECT_TRUE(p.state().opening);
+  ASSERT_TRUE(playingPast(p, last, 200)) << now(p);
+  EXPECT_LE(p.opened(), 3) << "at most the first, one between and the last";
+  EXPECT_TRUE(shown.videoFrame().isValid() || last.fileName().endsWith(QStringLiteral(".wav")));
+
+  // From one item that plays video to the next.
+  for (int i = 0; i < 6; ++i) {
+    const QUrl u = url(clips[i % 2]);
+    p.setSource(u);
+    ASSERT_TRUE(playingPast(p, u, 100)) << now(p);
+    EXPECT_TRUE(eventually([&] { return shown.videoFrame().isValid(); })) << "its picture is shown";
+  }
+}
+
+// A pause asked for while the item opens holds once it is open; the same
+// item chosen again starts afresh.
+TEST(PlayerThread, WishesWhileOpeningHoldOnceOpen) {
+  const QUrl u = url(clip(QStringLiteral("a.mp4"), 4));
+  PlayerThread p;
+  p.setSource(u);
+  p.pause();
+  ASSERT_TRUE(eventually([&] { return !p.state().opening; })) << now(p);
+  QTest::qWait(300);
+  PlayerThread::State s = p.state();
+  EXPECT_EQ(s.playback, QMediaPlayer::PausedState) << now(p);
+  EXPECT_EQ(s.position, 0) << now(p);
+
+  p.play();
+  ASSERT_TRUE(playingPast(p, u, 1600)) << now(p);
+  p.setSource(u);
+  ASSERT_TRUE(eventually([&] {
+    const PlayerThread::State n = p.state();
+    return !n.opening && n.playback == QMediaPlayer::PlayingState && n.position < 1500;
+  })) << now(p);
+}
+
+// An item that cannot open says so, and the next one plays.
+TEST(PlayerThread, FailureThenTheNextPlays) {
+  PlayerThread p;
+  const QUrl gone = url(mediatest::fixtures() + QStringLiteral("/no-such.mp4"));
+  p.setSource(gone);
+  ASSERT_TRUE(eventually([&] { return p.state().error != QMediaPlayer::NoError; })) << now(p);
+  EXPECT_FALSE(p.state().opening);
+  const QUrl good = url(clip(QStringLiteral("a.wav"), 3));
+  p.setSource(good);
+  ASSERT_TRUE(playingPast(p, good, 100)) << now(p);
+  p.setSource(QUrl());
+  ASSERT_TRUE(eventually([&] { return p.state().media == QMediaPlayer::NoMedia; })) << now(p);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// A student clicking through items faster than they open: 200 changes
+// between clips of three formats, some while the last one still opens, some
+// while its video plays. After every change the window must answer at once
+// (its event loop never held up 100 ms), show the item's description and
+// keep it selected, and at the end the last item plays. Under Xvfb, where
+// the video surface is a real one.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+#include <random>
+
+#include "mediastrip.h"
+#include "playerwindow.h"
+#include "playerwindowtest.h"
+#include "qtprinters.h"
+
+namespace {
+
+constexpr int kChanges = 200;
+constexpr int kAnswerMs = 100;
+// Until the video surface has drawn its first frame (its drawing is set up
+// once, at that frame, and costs a software renderer more than 100 ms on a
+// busy machine) the changes have a bound of their own: no freeze.
+constexpr int kFirstFrameMs = 500;
+
+// A clip of `seconds` made by ffmpeg, picture and tone, or tone alone.
+void makeClip(const QString& path, const char* ext, int seconds) {
+  const QString len = QString::number(seconds);
+  QStringList args = {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
+  if (std::string_view(ext) != "wav")
+    args += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("testsrc=size=160x120:rate=25:duration=") + len};
+  args += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+           QStringLiteral("sine=frequency=440:sample_rate=22050:duration=") + len};
+  if (std::string_view(ext) == "mp4")
+    args += QString(QStringLiteral("-c:v libx264 -pix_fmt yuv420p -c:a aac")).split(QLatin1Char(' '));
+  if (std::string_view(ext) == "avi")
+    args += QString(QStringLiteral("-c:v mpeg4 -c:a libmp3lame")).split(QLatin1Char(' '));
+  args += path;
+  QProcess ffmpeg;
+  ffmpeg.start(QStringLiteral("ffmpeg"), args);
+  ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
+      << ffmpeg.readAllStandardError().toStdString();
+}
+
+// The longest time the event loop went without running a 5 ms timer.
+class Heartbeat {
+ public:
+  Heartbeat() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { worst_ = std::max(worst_, since_.restart()); });
+    since_.start();
+    timer_.start();
+  }
+  // The worst gap since the last call, and the clock started afresh.
+  qint64 take() {
+    const qint64 w = std::max(worst_, since_.elapsed());
+    worst_ = 0;
+    return w;
+  }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer since_;
+  qint64 worst_ = 0;
+};
+
+using QuickChanges = PlayerWindowTest;
+
+TEST_F(QuickChanges, WindowAnswersAfterEveryChange) {
+  const char* const kinds[] = {"mp4", "avi", "wav"};
+  QStringList names;
+  for (int i = 0; i < 6; ++i) {
+    const QString name = QStringLiteral("clip%1.%2").arg(i).arg(QLatin1String(kinds[i % 3]));
+    content.folder("Mix");
+    makeClip(content.path(QStringLiteral("Mix/") + name), kinds[i % 3], 4);
+    content.file("Mix/Desc_" + name.section(QLatin1Char('.'), 0, 0).toUtf8() + ".txt",
+                 "About " + name.toUtf8());
+    names << name;
+  }
+  startOn(content.path());
+  chooseChapterByKeys(*w, QStringLiteral("Mix"));
+  QAbstractItemView* list = w->findChild<QAbstractItemView*>(QStringLiteral("lstMedia"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->model()->rowCount(), 6);
+  QTest::qWait(300);  // as long as a student takes from the chapter to an item
+
+  auto* surface = w->wmp->findChild<QVideoWidget*>();
+  ASSERT_NE(surface, nullptr) << "made when the chapter was chosen";
+  int firstFrameAt = -1;  // the change during which the first frame came
+  int change = 0;
+  QObject::connect(surface->videoSink(), &QVideoSink::videoFrameChanged, surface, [&](const QVideoFrame& f) {
+    if (f.isValid() && firstFrameAt < 0) firstFrameAt = change;
+  });
+
+  std::mt19937 rng(20261218);
+  Heartbeat beat;
+  QString last;
+  for (; change < kChanges; ++change) {
+    // Never the same item twice in a row, so every change is a new source.
+    int row;
+    do row = static_cast<int>(rng() % 6);
+    while (list->model()->index(row, 0).data().toString() == last);
+    const QModelIndex at = list->model()->index(row, 0);
+    last = at.data().toString();
+    beat.take();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+    // Waits of 0 to 150 ms: a change lands while the item before still opens, or plays.
+    QTest::qWait(static_cast<int>(rng() % 151));
+    const qint64 gap = beat.take();
+    const bool drawing = firstFrameAt >= 0 && change > firstFrameAt + 1;
+    ASSERT_LT(gap, drawing ? kAnswerMs : kFirstFrameMs)
+        << "change " << change << " to " << last.toStdString() << " held the window up";
+    ASSERT_EQ(list->currentIndex().row(), row) << "change " << change;
+    ASSERT_EQ(w->txtDescription->toPlainText(), QStringLiteral("About ") + last) << "change " << change;
+  }
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return w->wmp->statusText() == QStringLiteral("Playing ") + last && w->wmp->position() > 0.2; },
+      30000))
+      << "the last item plays; the strip says \"" << w->wmp->statusText().toStdString() << "\"";
+  EXPECT_LT(beat.take(), kAnswerMs);
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+}  // namespace
