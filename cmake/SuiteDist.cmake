@@ -10,6 +10,19 @@ function(suite_dist_program target folder)
   endif()
 endfunction()
 
+# suite_dist_module(<target> <folder>): the same for a library the program
+# opens, read-only as libraries are installed (the loader needs no execute bit).
+function(suite_dist_module target folder)
+  if(SUITE_DIST)
+    set(out ${SUITE_DIST_DIR}/${folder}/$<TARGET_FILE_NAME:${target}>)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${SUITE_DIST_DIR}/${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${out}
+      COMMAND chmod 0644 ${out}
+      VERBATIM)
+  endif()
+endfunction()
+
 # suite_dist_files(<name> <folder> <files...>): copy data files into
 # dist/<folder>/ byte for byte, as part of every build.
 function(suite_dist_files name folder)
