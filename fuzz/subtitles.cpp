@@ -1,8 +1,9 @@
 // A subtitle file of any bytes: the reader never fails, every cue it keeps
 // has a time to show and valid UTF-8 text, and the text at a position is the
-// cues that run there, as a plain scan over them finds.
+// last four cues to start among those that run there, as a plain scan finds.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "codepage.h"
 #include "subtitles.h"
@@ -34,13 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Probe at every edge of every cue, and just before it.
   for (const chapterview::SubtitleCue& probe : s.cues()) {
     for (const std::int64_t at : {probe.startMs - 1, probe.startMs, probe.endMs - 1, probe.endMs}) {
+      // At most four show: those that started last.
+      std::vector<const chapterview::SubtitleCue*> running;
+      for (const chapterview::SubtitleCue& c : s.cues())
+        if (c.startMs <= at && at < c.endMs) running.push_back(&c);
       std::string expected;
-      std::size_t shown = 0;
-      for (const chapterview::SubtitleCue& c : s.cues()) {
-        if (c.startMs > at || c.endMs <= at || shown == 4) continue;
+      for (std::size_t i = running.size() > 4 ? running.size() - 4 : 0; i < running.size(); ++i) {
         if (!expected.empty()) expected += '\n';
-        expected += c.text;
-        ++shown;
+        expected += running[i]->text;
       }
       if (s.textAt(at) != expected) fuzz::fail("the text at a position differs from a plain scan");
     }

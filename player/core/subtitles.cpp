@@ -18,7 +18,7 @@ namespace {
 // while reading, so a damaged file cannot cover the picture.
 constexpr std::size_t kMaxLinesPerCue = 8;
 constexpr std::size_t kMaxLineBytes = 400;
-// At most this many cues at once, one below the other.
+// At most this many cues at once, one below the other: those that started last.
 constexpr std::size_t kMaxShownCues = 4;
 
 void appendUtf8(std::string& out, char32_t c) {

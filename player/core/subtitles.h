@@ -32,7 +32,8 @@ class Subtitles {
   // Blocks of the file that could not be read as a cue.
   std::size_t skipped() const { return skipped_; }
 
-  // Every cue shown at the position, in start order, one below the other;
+  // The cues shown at the position (the four that started last, when more
+  // overlap), in start order, one below the other;
   // empty between cues.
   std::string textAt(std::int64_t positionMs) const;
 
