@@ -200,6 +200,11 @@ bool WatchHistory::knows(const std::string& folder, const std::string& item) con
   return items_.count({folder, item}) > 0;
 }
 
+bool WatchHistory::knowsUnder(const std::string& folder, const std::string& prefix) const {
+  auto it = items_.lower_bound({folder, prefix});
+  return it != items_.end() && it->first.first == folder && it->first.second.starts_with(prefix);
+}
+
 std::optional<std::int64_t> WatchHistory::resumeAt(const std::string& folder, const std::string& item,
                                                    const FileStamp& stamp) const {
   const Record* r = find(folder, item, stamp);

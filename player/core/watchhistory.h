@@ -70,6 +70,8 @@ class WatchHistory {
   // True when the history holds anything at all about the item, whatever
   // its stamp: only then need the caller look at the file.
   bool knows(const std::string& folder, const std::string& item) const;
+  // True when it holds anything about an item whose path starts with prefix.
+  bool knowsUnder(const std::string& folder, const std::string& prefix) const;
   std::optional<std::int64_t> resumeAt(const std::string& folder, const std::string& item,
                                        const FileStamp& stamp) const;
   bool isWatched(const std::string& folder, const std::string& item, const FileStamp& stamp) const;

@@ -106,6 +106,10 @@ bool Watching::isWatched(const std::string& item, const StampOf& stamp) const {
   return s && history_.isWatched(folder_, item, *s);
 }
 
+bool Watching::mayHaveWatched(const std::string& chapter) const {
+  return history_.knowsUnder(folder_, itemOf(chapter, {}));
+}
+
 bool Watching::allWatched(const std::vector<std::string>& items, const StampOf& stamp) const {
   if (items.empty()) return false;
   for (const std::string& item : items)

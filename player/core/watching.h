@@ -49,6 +49,9 @@ class Watching {
   void ended();
 
   bool isWatched(const std::string& item, const StampOf& stamp) const;
+  // False when no item of the chapter can be watched: then its folder need
+  // not be listed to tell.
+  bool mayHaveWatched(const std::string& chapter) const;
   // True when the chapter has items and every one is watched.
   bool allWatched(const std::vector<std::string>& items, const StampOf& stamp) const;
 

@@ -139,6 +139,10 @@ TEST(Watching, MarksLookOnlyAtFilesTheHistoryKnows) {
   EXPECT_FALSE(w.allWatched({"c/a.mp4", "c/new.mp4"}, stamp));
   EXPECT_FALSE(w.allWatched({}, stamp));
   EXPECT_EQ(looked.count("c/new.mp4"), 0u);
+  EXPECT_TRUE(w.mayHaveWatched("c"));
+  EXPECT_FALSE(w.mayHaveWatched("b"));
+  EXPECT_FALSE(w.mayHaveWatched("c/a.mp4"));
+  EXPECT_FALSE(w.mayHaveWatched("")) << "no chapter has an empty name";
 }
 
 TEST(Watching, OptionsAreRememberedAndWrittenOnlyWhenChanged) {
