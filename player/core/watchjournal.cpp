@@ -1,6 +1,7 @@
 #include "watchjournal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,24 +72,47 @@ bool writeAll(int fd, std::string_view s) {
   return true;
 }
 
-// Appends one line in one write (read access too, to look at the last byte). A line cut short before (a full
-// disk, a crash) gets its end first, so this one stands on a line of its own.
+// The log opened for appending and locked against the other copies of the
+// player: the lock makes looking at the last byte and writing one step, and
+// a log that was replaced meanwhile (rewritten short) is opened afresh.
+// Read access too, to look at that byte. -1 with errno when it cannot be.
+int openLocked(const std::string& path, std::string& problem) {
+  for (int tries = 0; tries < 3; ++tries) {
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0) {
+      problem = failure("Cannot write", path, errno);
+      return -1;
+    }
+    struct stat st, now;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      problem = "Cannot write \"" + path + "\": not a plain file";
+      ::close(fd);
+      return -1;
+    }
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (::stat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev) return fd;
+    ::close(fd);
+  }
+  problem = "Cannot write \"" + path + "\": it keeps being replaced";
+  return -1;
+}
+
+// Appends one line in one write. A line cut short before (a full disk, a
+// crash) gets its end first, so this one stands on a line of its own.
 std::string appendLine(const std::string& path, const std::string& line) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
-  if (fd < 0) return failure("Cannot write", path, errno);
-  struct stat st;
   std::string problem;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem = "Cannot write \"" + path + "\": not a plain file";
-  } else {
-    char last = '\n';
-    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) last = '\n';
-    const std::string text = last == '\n' ? line : "\n" + line;
-    if (!writeAll(fd, text)) problem = failure("Cannot write", path, errno);
-  }
-  ::close(fd);
+  const int fd = openLocked(path, problem);
+  if (fd < 0) return problem;
+  struct stat st;
+  char last = '\n';
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) last = '\n';
+  const std::string text = last == '\n' ? line : "\n" + line;
+  if (!writeAll(fd, text)) problem = failure("Cannot write", path, errno);
+  ::close(fd);  // and with it the lock
   return problem;
 }
 
@@ -110,11 +134,14 @@ void compact(const std::string& path, const RawLog& raw, const LoadedHistory& h)
   if (fd < 0) return;
   const bool written = writeAll(fd, h.history.compacted()) && ::fsync(fd) == 0;
   ::close(fd);
+  // Under the writers' lock, and only while the log is as it was read.
+  std::string problem;
+  const int log = written ? openLocked(path, problem) : -1;
   struct stat st;
-  if (written && ::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) == raw.bytes.size() &&
-      ::rename(fresh.c_str(), path.c_str()) == 0)
-    return;
-  ::unlink(fresh.c_str());
+  const bool same =
+      log >= 0 && ::fstat(log, &st) == 0 && static_cast<std::size_t>(st.st_size) == raw.bytes.size();
+  if (!(same && ::rename(fresh.c_str(), path.c_str()) == 0)) ::unlink(fresh.c_str());
+  if (log >= 0) ::close(log);
 }
 
 }  // namespace
