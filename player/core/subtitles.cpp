@@ -64,6 +64,10 @@ std::string fromUtf16(std::string_view b, bool bigEndian) {
 
 bool isUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t len = codepage::utf8SequenceAt(s, i);
     if (len == 0) return false;
     i += len;
@@ -216,8 +220,10 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 Subtitles::Subtitles(std::vector<SubtitleCue> cues, std::size_t skipped)
     : cues_(std::move(cues)), skipped_(skipped) {
-  std::stable_sort(cues_.begin(), cues_.end(),
-                   [](const SubtitleCue& a, const SubtitleCue& b) { return a.startMs < b.startMs; });
+  auto byStart = [](const SubtitleCue& a, const SubtitleCue& b) { return a.startMs < b.startMs; };
+  // Files are nearly always in order already.
+  if (!std::is_sorted(cues_.begin(), cues_.end(), byStart))
+    std::stable_sort(cues_.begin(), cues_.end(), byStart);
   latestEnd_.reserve(cues_.size());
   std::int64_t latest = INT64_MIN;
   for (const SubtitleCue& c : cues_) {
@@ -249,42 +255,44 @@ Subtitles parseSrt(std::string_view bytes) {
   const std::vector<std::string_view> lines = splitLines(text);
   std::vector<SubtitleCue> cues;
   std::size_t skipped = 0;
-  std::optional<SubtitleCue> open;  // the cue whose text lines are being read
+  SubtitleCue cue;  // the cue whose text lines are being read, while open
+  bool open = false;
   std::size_t openLines = 0;
   bool inStray = false;  // within lines that belong to no timing
 
   auto close = [&] {
     if (!open) return;
-    if (open->endMs <= open->startMs)
+    open = false;
+    if (cue.endMs <= cue.startMs)
       ++skipped;  // shown for no time at all: a damaged timing
-    else if (!open->text.empty())
-      cues.push_back(std::move(*open));
-    open.reset();
+    else if (!cue.text.empty())
+      cues.push_back(std::move(cue));
   };
 
+  // Each line's timing is looked at once, as the line after another.
+  std::optional<Timing> next = lines.empty() ? std::nullopt : timing(lines[0]);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
-    if (auto t = timing(line)) {
+    const std::optional<Timing> here = next;
+    next = i + 1 < lines.size() ? timing(lines[i + 1]) : std::nullopt;
+    if (here) {
       close();
-      open = SubtitleCue{t->start, t->end, {}};
+      cue = SubtitleCue{here->start, here->end, {}};
+      open = true;
       openLines = 0;
       inStray = false;
-      continue;
-    }
-    const bool blank = trimmed(line).empty();
-    const bool nextIsTiming = i + 1 < lines.size() && timing(lines[i + 1]).has_value();
-    if (blank) {
+    } else if (trimmed(line).empty()) {
       close();
       inStray = false;
-    } else if (isNumber(line) && nextIsTiming) {
+    } else if (next && isNumber(line)) {
       // The next block's number, also where the blank line before it is missing.
       close();
       inStray = false;
     } else if (open) {
       std::string shown = shownLine(line);
       if (shown.empty() || openLines >= kMaxLinesPerCue) continue;
-      if (!open->text.empty()) open->text += '\n';
-      open->text += shown;
+      if (!cue.text.empty()) cue.text += '\n';
+      cue.text += shown;
       ++openLines;
     } else if (!inStray) {
       // Text with no timing before it: one damaged block, however long.
