@@ -30,9 +30,18 @@ void messageBox(QWidget* parent, const QString& title, const QString& text, Icon
 
 std::optional<QString> openFile(QWidget* parent, const QString& title) {
   if (responder().openFile) return responder().openFile(title);
-  // No filter and no existence test: any file the student names is handed on.
-  QString path = QFileDialog::getOpenFileName(parent, title, QString(), QString(), nullptr,
-                                              QFileDialog::DontConfirmOverwrite);
+  // Qt's own dialog, not the desktop's: only it can take a name that does
+  // not exist and go without a file-type choice. Any name the student gives
+  // is handed on; the player says when it cannot play it.
+  QFileDialog dialog(parent, title);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setLabelText(QFileDialog::Accept, QFileDialog::tr("&Open"));
+  for (const char* name : {"fileTypeCombo", "fileTypeLabel"})
+    if (auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  QString path = dialog.selectedFiles().constFirst();
   if (path.isEmpty()) return std::nullopt;
   return path;
 }

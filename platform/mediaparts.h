@@ -1,6 +1,6 @@
 #pragma once
 // The pieces the media strip is built from: its status line and position
-// bar, its drawn symbols and colours, and the key codes it reports.
+// bar, its drawn symbols and colours.
 // Internal to the strip; exposed only so each piece stays small.
 #include <QIcon>
 #include <QPalette>
@@ -47,10 +47,6 @@ class SeekBar : public QSlider {
   void mousePressEvent(QMouseEvent* event) override;
 };
 
-// Qt keys to the virtual-key codes the control reports; 0 for keys it has none for.
-int virtualKey(int key);
-// Shift 1, Ctrl 2, Alt 4.
-int shiftMask(Qt::KeyboardModifiers m);
 // m:ss, or h:mm:ss from an hour on.
 QString clock(qint64 ms);
 

@@ -22,6 +22,7 @@
 #include <climits>
 
 #include "mediaparts.h"
+#include "virtualkeys.h"
 
 using media::SeekBar;
 using media::StatusLine;
@@ -170,7 +171,7 @@ bool MediaStrip::eventFilter(QObject* watched, QEvent* event) {
         const auto* k = static_cast<QKeyEvent*>(event);
         const bool own = ownsKey(watched, k);
         const QPointer<MediaStrip> alive(this);
-        emit keyDown(media::virtualKey(k->key()), media::shiftMask(k->modifiers()));
+        emit keyDown(vkeys::virtualKey(k->key(), k->modifiers()), vkeys::shiftMask(k->modifiers()));
         // The host may have done anything on the notification, even closed us.
         if (!alive) return own;
         if (own) {

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <qdrawutil.h>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -98,6 +99,31 @@ void ProgressFrame::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter p(this);
   p.fillRect(stripRect(), stripColour);
+}
+
+GraphicalButton::GraphicalButton(const QColor& back, const QPixmap& picture, QWidget* parent)
+    : QPushButton(parent), picture_(picture) {
+  // The edge's light and shadow follow from the face colour, not the desktop.
+  QPalette pal(back);
+  pal.setColor(QPalette::ButtonText, Qt::black);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  setPalette(pal);
+}
+
+void GraphicalButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QColor face = palette().color(QPalette::Button);
+  const bool down = isDown();
+  qDrawWinButton(&p, rect(), palette(), down, nullptr);
+  p.fillRect(rect().adjusted(2, 2, -2, -2), face);
+  const int shift = down ? 1 : 0;
+  const QPoint at((width() - picture_.width()) / 2 + shift, (height() - picture_.height()) / 2 + shift);
+  p.drawPixmap(at, picture_);
+  if (hasFocus()) {
+    // The dotted focus mark inside the edge, as a focused button shows it.
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(3, 3, -4, -4));
+  }
 }
 
 PictureButton::PictureButton(QPixmap picture, QWidget* parent)

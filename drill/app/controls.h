@@ -4,6 +4,7 @@
 // worth measuring and need no image files.
 #include <QFrame>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 namespace keyloft {
@@ -28,6 +29,20 @@ class ProgressFrame : public QFrame {
 
  private:
   double stripWidth_ = 15;
+};
+
+// A push button in the graphical style: its face in its own back colour,
+// flat, with a raised edge (sunken while pressed) and its picture in the
+// middle. The desktop's style would paint the face as a gradient of its own.
+class GraphicalButton : public QPushButton {
+ public:
+  GraphicalButton(const QColor& back, const QPixmap& picture, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap picture_;
 };
 
 // A picture stretched over the whole control, no border; a click is a press

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -14,9 +15,12 @@
 
 #include "boardwidget.h"
 #include "controls.h"
+#include "inputorder.h"
 #include "keymap.h"
+#include "keyrepeat.h"
 #include "mediastrip.h"
 #include "textqt.h"
+#include "virtualkeys.h"
 
 namespace keyloft {
 
@@ -39,12 +43,29 @@ class ClientArea : public QWidget {
   void paintEvent(QPaintEvent* event) override { QPainter(this).fillRect(event->rect(), back); }
 };
 
-void setBackColour(QWidget* w, Colour c) {
+// Each colour a control is given is set with the text colour that goes on
+// it, in every state, so no desktop palette (a dark theme) shows through:
+// light text on the pink stopwatch, say.
+void setColours(QWidget* w, const QColor& back, const QColor& text) {
   QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, toQColor(c));
-  pal.setColor(QPalette::Button, toQColor(c));
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
+      pal.setColor(group, role, back);
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      pal.setColor(group, role, text);
+  }
   w->setPalette(pal);
   w->setAutoFillBackground(true);
+}
+
+// A picture frame's default colours: the system's button face, as Windows
+// has it by default, with its light and dark edge colours.
+QPalette buttonFace() {
+  QPalette pal(QColor(240, 240, 240));
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      pal.setColor(group, role, Qt::black);
+  return pal;
 }
 
 }  // namespace
@@ -55,6 +76,7 @@ KeyloftWindow::KeyloftWindow()
                                Qt::WindowStaysOnTopHint),
       form_(std::make_unique<frmKeyloft>(platform_)) {
   setWindowIcon(QIcon(windowPicture()));
+  keyrepeat::makeDetectable();
   buildControls();
   buildMenus();
   platform_.attach(this, textBox2_, mp_);
@@ -92,20 +114,30 @@ void KeyloftWindow::buildControls() {
   picProgress_ = new ProgressFrame(client_);
   picProgress_->setObjectName(QStringLiteral("picProgress"));
   picProgress_->setGeometry(168, 136, frmKeyloft::picProgressWidth, 17);
+  picProgress_->setPalette(buttonFace());
 
-  cmdPause_ = new QPushButton(client_);
+  cmdPause_ = new GraphicalButton(toQColor(colours::lightBlue), pausePicture(), client_);
   cmdPause_->setObjectName(QStringLiteral("cmdPause"));
   cmdPause_->setGeometry(12, 155, 65, 33);
-  setBackColour(cmdPause_, colours::lightBlue);
   cmdPause_->setFont(cellFont({"Arial", 8.25, true}));
-  cmdPause_->setIcon(QIcon(pausePicture()));
-  cmdPause_->setIconSize(QSize(24, 24));
   cmdPause_->setToolTip(QStringLiteral("Time Out The Stop Watch"));
   connect(cmdPause_, &QPushButton::clicked, this,
           [this] { handle([](frmKeyloft& f) { f.cmdPauseClick(); }); });
 
   textBox2_ = new QLineEdit(client_);
   textBox2_->setObjectName(QStringLiteral("textBox2"));
+  // A text box in the system's window colours, black on white. The last
+  // character stays selected so the next replaces it; the selection is not
+  // shown, as nothing in the box is meant to be read.
+  setColours(textBox2_, Qt::white, Qt::black);
+  {
+    QPalette pal = textBox2_->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      pal.setColor(group, QPalette::Highlight, Qt::white);
+      pal.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    textBox2_->setPalette(pal);
+  }
   textBox2_->installEventFilter(this);
   cmdPause_->installEventFilter(this);
 
@@ -130,7 +162,7 @@ void KeyloftWindow::buildControls() {
   lblTime_ = new QLabel(client_);
   lblTime_->setObjectName(QStringLiteral("lblTime"));
   lblTime_->setGeometry(3, 136, 89, 17);
-  setBackColour(lblTime_, colours::lightPink);
+  setColours(lblTime_, toQColor(colours::lightPink), Qt::black);
   lblTime_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   lblTime_->setFont(cellFont({"MS Sans Serif", 9.75, true}));
 
@@ -174,19 +206,25 @@ std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFo
   if (!loaded) return platform_.endRequested() ? platform_.exitCode() : 1;
 
   // Centred on the screen at the first show, frame included where the
-  // platform already knows it.
+  // platform already knows it; a window manager's frame is known only once
+  // it has framed the window, and the window is centred again then.
   layout()->activate();  // the fixed size, before it is measured
   winId();
-  if (QScreen* s = screen()) {
-    const QRect avail = s->availableGeometry();
-    const QSize frame = frameGeometry().size();
-    move(avail.left() + (avail.width() - frame.width()) / 2,
-         avail.top() + (avail.height() - frame.height()) / 2);
-  }
+  centre();
+  centring_ = true;
   show();
   // Shown by the student's own start, the window comes up active, as it does on Windows.
   activateWindow();
   return std::nullopt;
+}
+
+void KeyloftWindow::centre() {
+  QScreen* s = screen();
+  if (!s) return;
+  const QRect avail = s->availableGeometry();
+  centredFrame_ = frameGeometry().size();
+  move(avail.left() + (avail.width() - centredFrame_.width()) / 2,
+       avail.top() + (avail.height() - centredFrame_.height()) / 2);
 }
 
 void KeyloftWindow::sync() {
@@ -218,8 +256,8 @@ void KeyloftWindow::syncTimer(QTimer& timer, const TimerModel& model) {
 }
 
 bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
-  const int vk = virtualKey(key->key(), key->modifiers());
-  const int mask = shiftMask(key->modifiers());
+  const int vk = vkeys::virtualKey(key->key(), key->modifiers());
+  const int mask = vkeys::shiftMask(key->modifiers());
   if (key->type() == QEvent::KeyPress) {
     handle([&](frmKeyloft& f) {
       f.keyDown(vk, mask);
@@ -242,6 +280,25 @@ bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
   return false;
 }
 
+void KeyloftWindow::inputBoxCommit(const QInputMethodEvent& event) {
+  const std::vector<int> codes = committedCodes(event.commitString());
+  if (codes.empty()) return;
+  // Keys read before the composition's last key are judged first.
+  inputorder::deliverQueued();
+  if (closing_) return;
+  // The keys that composed it never reached the box, so their key-down did
+  // not either: the last key the form saw may still block. On Windows the
+  // character's own key-down comes first and clears that; so it does here,
+  // as a key of no code of its own.
+  const int mask = vkeys::shiftMask(QGuiApplication::keyboardModifiers());
+  handle([&](frmKeyloft& f) {
+    f.keyDown(0, mask);
+    for (int code : codes) f.keyPress(code);
+  });
+  // The box takes the text in place of the last character, as for keys.
+  textBox2_->selectAll();
+}
+
 bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
   const bool fromInputBox = watched == textBox2_;
   if (fromInputBox || watched == cmdPause_) {
@@ -249,6 +306,9 @@ bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
         return inputBoxKey(static_cast<QKeyEvent*>(event), fromInputBox);
+      case QEvent::InputMethod:
+        if (fromInputBox) inputBoxCommit(*static_cast<QInputMethodEvent*>(event));
+        break;
       case QEvent::FocusOut: {
         // Opening a menu leaves the focus where it is, as the window system does.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -265,6 +325,21 @@ bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool KeyloftWindow::event(QEvent* event) {
   const bool result = QMainWindow::event(event);
+  if (centring_) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::UpdateRequest:
+      case QEvent::WindowActivate:
+        // The frame came: centred with it, once. The student's own moves
+        // keep the frame's size and are left alone.
+        if (frameGeometry().size() != centredFrame_) centre();
+        if (frameGeometry() != geometry()) centring_ = false;
+        break;
+      default:
+        break;
+    }
+  }
   if (event->type() == QEvent::WindowActivate) handle([](frmKeyloft& f) { f.activate(); });
   return result;
 }

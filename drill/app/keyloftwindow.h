@@ -7,9 +7,12 @@
 //
 // The keys: an event filter on the input box sees every key before the box
 // does, gives the form the key-down (virtual key and modifier mask) and then
-// a key press per typed character; the box still receives the text. On X11 a
-// held key repeats as release + press pairs: the releases are dropped, so the
-// form sees presses only, as on Windows.
+// a key press per typed character; the box still receives the text. A
+// character composed from a dead key, Compose or an input method comes as an
+// input-method commit instead, and is a key press of its own. On X11 a held
+// key must repeat as presses alone, as on Windows: the window turns on the
+// server's detectable auto-repeat, and still drops any release Qt marks as
+// the half of a repeat.
 #include <QMainWindow>
 #include <QTimer>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "frmkeyloft.h"
 #include "qtdrillplatform.h"
 
+class QInputMethodEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,9 +63,11 @@ class KeyloftWindow : public QMainWindow {
     handler(*form_);
     sync();
   }
+  void centre();
   void sync();
   void syncTimer(QTimer& timer, const TimerModel& model);
   bool inputBoxKey(QKeyEvent* key, bool fromInputBox);
+  void inputBoxCommit(const QInputMethodEvent& event);
 
   QtDrillPlatform platform_;
   std::unique_ptr<frmKeyloft> form_;
@@ -77,6 +83,8 @@ class KeyloftWindow : public QMainWindow {
   QLabel* lblTime_ = nullptr;
   QTimer *timer1_ = nullptr, *timer2_ = nullptr, *timer3_ = nullptr;
 
+  bool centring_ = false;  // shown, its frame not yet known
+  QSize centredFrame_;
   bool closing_ = false;  // widgets going: focus and player events reach no handler
   std::string shownCaption_, shownTime_;
   Rect shownInputBox_{};

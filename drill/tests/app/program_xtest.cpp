@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "capslock.h"
 #include "dialogs.h"
@@ -52,6 +54,43 @@ struct XWatch {
     }
     return maps;
   }
+  xcb_atom_t atom(const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : 0;
+    free(r);
+    return a;
+  }
+  // A property of 32-bit values; empty when the window has none.
+  std::vector<uint32_t> cardinals(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 64), nullptr);
+    std::vector<uint32_t> values;
+    if (p && p->format == 32) {
+      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p));
+      values.assign(v, v + xcb_get_property_value_length(p) / 4);
+    }
+    free(p);
+    return values;
+  }
+  // Maps a window of this connection's own and tells whether a window
+  // manager takes it into a frame of its own.
+  bool framesNewWindow(xcb_window_t root) {
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c, probe);
+    bool framed = false;
+    for (int i = 0; i < 50 && !framed; ++i) {
+      xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, probe), nullptr);
+      framed = t && t->parent != root;
+      free(t);
+      if (!framed) QTest::qWait(20);
+    }
+    xcb_destroy_window(c, probe);
+    roundTrip();
+    return framed;
+  }
   // Every event the server sent before this call has arrived after it.
   void roundTrip() { free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
   xcb_connection_t* c;
@@ -86,23 +125,63 @@ TEST_F(Program, WindowIsCentredAndTopmostAsXSeesIt) {
   EXPECT_LE(std::abs(w.frameGeometry().center().y() - screen.center().y()), 1);
 
   XWatch x;
-  auto atom = [&](const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        x.c, xcb_intern_atom(x.c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : 0;
-    free(r);
-    return a;
+  const std::vector<uint32_t> states =
+      x.cardinals(static_cast<xcb_window_t>(w.winId()), x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+  EXPECT_NE(std::find(states.begin(), states.end(), x.atom("_NET_WM_STATE_ABOVE")), states.end());
+}
+
+// Under a window manager the frame is known only once the window is
+// framed: the window is centred again then, frame included, as X sees it.
+TEST_F(Program, CentredWithTheFrameOfAWindowManager) {
+  XWatch x;
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QProcess wm;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    env.insert(QString::fromLatin1(v), home.path());
+  wm.setProcessEnvironment(env);
+  wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  wm.start(QStringLiteral("openbox"), {});
+  ASSERT_TRUE(wm.waitForStarted());
+  struct Stop {
+    QProcess& p;
+    ~Stop() {
+      p.terminate();
+      if (!p.waitForFinished(5000)) p.kill();
+      p.waitForFinished();
+    }
+  } stop{wm};
+  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data->root;
+  const xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
+  // The manager is ready once it frames a window of the test's own.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return x.framesNewWindow(root); }, 10000))
+      << "the manager frames nothing";
+
+  LessonFolder lesson("abc\r\n");
+  KeyloftWindow w;
+  ASSERT_EQ(w.startUp(lesson.path()), std::nullopt);
+  const auto window = static_cast<xcb_window_t>(w.winId());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  // The frame as X has it: the manager's extents around the window's place on the screen.
+  auto frame = [&]() -> QRect {
+    const std::vector<uint32_t> e = x.cardinals(window, extents, XCB_ATOM_CARDINAL);
+    if (e.size() != 4) return {};
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(x.c, xcb_translate_coordinates(x.c, window, root, 0, 0), nullptr);
+    if (!t) return {};
+    const QPoint at(t->dst_x, t->dst_y);
+    free(t);
+    return QRect(at, w.size()).adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
   };
-  const xcb_atom_t state = atom("_NET_WM_STATE"), above = atom("_NET_WM_STATE_ABOVE");
-  xcb_get_property_reply_t* p = xcb_get_property_reply(
-      x.c, xcb_get_property(x.c, 0, static_cast<xcb_window_t>(w.winId()), state, XCB_ATOM_ATOM, 0, 32),
-      nullptr);
-  ASSERT_NE(p, nullptr);
-  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
-  const bool topmost = std::find(atoms, atoms + xcb_get_property_value_length(p) / 4, above) !=
-                       atoms + xcb_get_property_value_length(p) / 4;
-  free(p);
-  EXPECT_TRUE(topmost);
+  const QPoint centre = w.screen()->availableGeometry().center();
+  auto centred = [&] {
+    const QRect f = frame();
+    return f.height() > w.height() && std::abs(f.center().x() - centre.x()) <= 1 &&
+           std::abs(f.center().y() - centre.y()) <= 1;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(centred, 5000)) << "frame at " << frame().x() << "," << frame().y() << " "
+                                              << frame().width() << "x" << frame().height();
 }
 
 TEST_F(Program, CapsLockOffAtStartAndCancelledDuringTheDrill) {

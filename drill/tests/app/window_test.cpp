@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 #include "controls.h"
 #include "dialogs.h"
@@ -268,6 +269,68 @@ TEST_F(Window, MenusAndMusic) {
   w->findChild<QAction*>(QStringLiteral("mnuExitNow"))->trigger();
   EXPECT_TRUE(w->platform().endRequested());
   EXPECT_EQ(w->platform().exitCode(), 0);
+}
+
+// The specified colours hold on a dark desktop: every control that has a
+// colour of its own draws its text and its back in the colours given, and
+// the pause button's face is its flat light blue, not the style's gradient.
+TEST_F(Window, ColoursHoldOnADarkDesktop) {
+  const QPalette desktop = QApplication::palette();
+  QPalette dark(QColor(53, 53, 53));
+  for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    dark.setColor(role, QColor(42, 42, 42));
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(role, Qt::white);
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  QApplication::setPalette(dark);
+  struct Restore {
+    QPalette p;
+    ~Restore() { QApplication::setPalette(p); }
+  } restore{desktop};
+
+  LessonFolder lesson("abc\r\n");
+  auto w = start(lesson);
+  QTest::keyClick(inputBox(*w), Qt::Key_A);
+  const QImage img = w->client()->grab().toImage();
+  auto colours = [&](const QRect& r) {
+    std::set<QRgb> seen;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) seen.insert(img.pixel(x, y) & 0xFFFFFF);
+    return seen;
+  };
+  auto darkest = [&](const QRect& r) {
+    int v = 255;
+    for (QRgb c : colours(r)) v = std::min(v, QColor(c).value());
+    return v;
+  };
+
+  // The stopwatch: black text on pink.
+  const QRect lblTime(3, 136, 89, 17);
+  EXPECT_EQ(QColor(img.pixel(lblTime.topLeft() + QPoint(2, 2))), QColor(255, 192, 255));
+  EXPECT_LT(darkest(lblTime), 60) << "the stopwatch's text is not dark";
+
+  // The progress frame's inside beside the strip is the light button face,
+  // and the strip navy.
+  const QRect frame(168, 136, 297, 17);
+  EXPECT_EQ(QColor(img.pixel(frame.right() - 5, frame.center().y())), QColor(240, 240, 240));
+  EXPECT_EQ(QColor(img.pixel(frame.left() + 2, frame.center().y())), QColor(0, 0, 128));
+
+  // The input box: black on white, its last character not shown as selected.
+  const QRect box(483, 130, 17, 25);
+  EXPECT_EQ(QColor(img.pixel(box.left() + 3, box.top() + 3)), QColor(Qt::white));
+  EXPECT_LT(darkest(box.adjusted(2, 2, -2, -2)), 60) << "the typed character is not dark";
+  EXPECT_FALSE(colours(box).count(QColor(42, 130, 218).rgb() & 0xFFFFFF)) << "selection shown";
+
+  // The pause button's face, between its edge and its picture, is exactly
+  // light blue all round.
+  const QRect button(12, 155, 65, 33);
+  const QRect inner = button.adjusted(3, 3, -3, -3).intersected(QRect(0, 0, 989, 184));
+  const QRect leftOfPicture(inner.left(), inner.top(), 10, inner.height());
+  const QRect rightOfPicture(inner.right() - 9, inner.top(), 10, inner.height());
+  EXPECT_EQ(colours(leftOfPicture), std::set<QRgb>{QColor(192, 192, 255).rgb() & 0xFFFFFF});
+  EXPECT_EQ(colours(rightOfPicture), std::set<QRgb>{QColor(192, 192, 255).rgb() & 0xFFFFFF});
+  // Its picture is there in the middle.
+  EXPECT_LT(darkest(QRect(button.center().x() - 6, inner.top(), 12, 14)), 80);
 }
 
 // Start-ups that end the program: no window is ever shown.

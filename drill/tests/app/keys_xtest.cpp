@@ -1,0 +1,165 @@
+// Keys as a real X server sends them, typed through XTest so the server
+// itself makes the auto-repeats and the compositions: a held key is judged
+// once even with every core busy, and a character made from a dead key or
+// a Compose sequence is judged once, as the character it makes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "dialogs.h"
+#include "keyloftwindow.h"
+#include "lessonfolder.h"
+
+namespace keyloft {
+namespace {
+
+using testing::LessonFolder;
+
+void run(const QString& program, const QStringList& args) {
+  ASSERT_EQ(QProcess::execute(program, args), 0)
+      << program.toStdString() << ' ' << args.join(u' ').toStdString();
+}
+
+void xdotool(const QStringList& args) {
+  run(QStringLiteral("xdotool"), args);
+}
+
+// Every core of the machine spinning while it lives: a busy machine is
+// where Qt's own repeat detection loses track.
+class BusyCores {
+ public:
+  BusyCores() {
+    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < n; ++i)
+      threads_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~BusyCores() {
+    stop_ = true;
+    for (auto& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+// Counts the key presses and releases that reach a widget.
+struct KeyCounter : QObject {
+  int presses = 0, releases = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) ++presses;
+    if (e->type() == QEvent::KeyRelease) ++releases;
+    return false;
+  }
+};
+
+class KeysOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_TRUE(runtime_.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    dialogs::setResponder({[](const QString&, const QString& text, dialogs::Icon) {
+                             ADD_FAILURE() << "unexpected box: " << text.toStdString();
+                           },
+                           nullptr});
+  }
+  void TearDown() override {
+    dialogs::setResponder({});
+    // The server outlives the test: the next one starts on a plain US keyboard.
+    run(QStringLiteral("setxkbmap"), {QStringLiteral("us"), QStringLiteral("-option"), QString()});
+  }
+
+  std::unique_ptr<KeyloftWindow> start(const LessonFolder& lesson) {
+    auto w = std::make_unique<KeyloftWindow>();
+    EXPECT_EQ(w->startUp(lesson.path()), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(QApplication::focusWidget(), inputBox(*w));
+    return w;
+  }
+  static QLineEdit* inputBox(KeyloftWindow& w) { return w.findChild<QLineEdit*>(QStringLiteral("textBox2")); }
+
+  QTemporaryDir runtime_;
+};
+
+TEST_F(KeysOnX, HeldKeyIsJudgedOnceWithEveryCoreBusy) {
+  LessonFolder lesson("abcdefghijklmnopqrstuvwxyabcdefghijklmn\r\nabc\r\n");
+  auto w = start(lesson);
+  KeyCounter keys;
+  inputBox(*w)->installEventFilter(&keys);
+  xdotool({QStringLiteral("key"), QStringLiteral("a")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keys.releases == 1; }));
+  ASSERT_EQ(w->form().coach.x, 1);
+
+  {
+    BusyCores busy;
+    xdotool({QStringLiteral("keydown"), QStringLiteral("z")});
+    QTest::qWait(1500);
+    xdotool({QStringLiteral("keyup"), QStringLiteral("z")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keys.releases >= 2; }, 10000));
+  }
+  QTest::qWait(100);
+  EXPECT_GT(keys.presses, 5) << "the server did not repeat the held key";
+  EXPECT_EQ(keys.releases, 2) << "repeats came with releases";
+  EXPECT_EQ(w->form().coach.x, 2);
+  EXPECT_EQ(w->form().coach.Counter_2, 1);
+  EXPECT_EQ(w->form().coach.Counter_1, 1);
+
+  // Released, the same key is judged again.
+  xdotool({QStringLiteral("key"), QStringLiteral("z")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.x == 3; }));
+  EXPECT_EQ(w->form().coach.Counter_1, 2);
+}
+
+struct Composition {
+  const char* name;
+  QStringList layout;  // setxkbmap's arguments
+  QStringList keys;    // keysyms typed one after another
+  const char* made;    // the character made, as a code-page byte
+};
+
+TEST_F(KeysOnX, ComposedCharactersAreJudgedOnceAsTheCharacterMade) {
+  const Composition cases[] = {
+      {"French dead circumflex",
+       {QStringLiteral("fr")},
+       {QStringLiteral("dead_circumflex"), QStringLiteral("e")},
+       "\xEA"},
+      {"US-International dead acute",
+       {QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("intl")},
+       {QStringLiteral("dead_acute"), QStringLiteral("space")},
+       "'"},
+      {"Compose key",
+       {QStringLiteral("us"), QStringLiteral("-option"), QStringLiteral("compose:ralt")},
+       {QStringLiteral("Multi_key"), QStringLiteral("a"), QStringLiteral("e")},
+       "\xE6"},
+  };
+  for (const Composition& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(QStringLiteral("setxkbmap"), c.layout);
+    // Something blocked comes before, as a key that leaves the filter set:
+    // the composed character's own key-down clears it on Windows.
+    LessonFolder lesson(std::string("x") + c.made + "y\r\nxyz\r\n");
+    auto w = start(lesson);
+    xdotool({QStringLiteral("key"), QStringLiteral("x"), QStringLiteral("Escape")});
+    xdotool(QStringList{QStringLiteral("key")} + c.keys);
+    xdotool({QStringLiteral("key"), QStringLiteral("y")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.activeRow == 1; }))
+        << "judged " << w->form().coach.Counter_2 << " right, " << w->form().coach.Counter_1 << " wrong";
+    EXPECT_EQ(w->form().coach.Counter_2, 3);
+    EXPECT_EQ(w->form().coach.Counter_1, 0);
+    run(QStringLiteral("setxkbmap"), {QStringLiteral("us"), QStringLiteral("-option"), QString()});
+  }
+}
+
+}  // namespace
+}  // namespace keyloft
