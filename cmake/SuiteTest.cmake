@@ -1,5 +1,6 @@
 # suite_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] [QT] [XVFB])
-#   Core tests link GoogleTest's own main. QT tests link the Qt test main
+#   Every test links the suite's test support (testing/). Core tests link
+#   GoogleTest's own main. QT tests link the Qt test main
 #   (a QApplication on the offscreen platform). XVFB tests run the same main
 #   on a private X server, for what needs a real one (Caps Lock, window flags).
 #
@@ -32,7 +33,7 @@ endfunction()
 function(suite_add_test)
   cmake_parse_arguments(T "QT;XVFB" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE suite_settings ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE suite_settings testing ${T_LIBS})
   if(T_QT OR T_XVFB)
     target_link_libraries(${T_NAME} PRIVATE suite_qt_test_main)
   else()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "scratchfolder.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -56,8 +57,8 @@ struct Chapter {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fs::path root = fuzz::scratchFolder() / "program";
   static const fs::path elsewhere = fuzz::scratchFolder() / "elsewhere";
-  fs::remove_all(root);
-  fs::remove_all(elsewhere);
+  suitetest::removeTree(root);
+  suitetest::removeTree(elsewhere);
   fs::create_directories(root);
   fs::create_directories(elsewhere);
   fuzz::writeFile(elsewhere / "file", "outside");

@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include <unistd.h>
+#include "scratchfolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,26 +9,11 @@
 
 namespace fuzz {
 
-namespace {
-
-struct Scratch {
-  std::filesystem::path path;
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "suite-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) fail("cannot make a scratch folder");
-    path = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-}  // namespace
-
 const std::filesystem::path& scratchFolder() {
-  static Scratch scratch;
-  return scratch.path;
+  // Byte names, pipes and rights the fuzzer made are no obstacle to its removal.
+  static const suitetest::ScratchFolder scratch("suite-fuzz");
+  if (scratch.path().empty()) fail("cannot make a scratch folder");
+  return scratch.path();
 }
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -1,13 +1,13 @@
 #pragma once
 // The folder that holds the running program, as native bytes: both programs
-// read their content from beside themselves, wherever the folder was copied.
+// and the checkers read their content from beside themselves, wherever the
+// folder was copied. No Qt, so the command-line checkers use it too.
 #include <filesystem>
 
 namespace programfolder {
 
 // Qt spells the program's path as text, which loses a folder name that is
-// not valid text; the link to the running program keeps its bytes. Qt's
-// answer is the fallback where that link does not exist.
+// not valid text; the link to the running program keeps its bytes.
 std::filesystem::path path();
 
 }  // namespace programfolder

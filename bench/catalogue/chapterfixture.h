@@ -1,7 +1,7 @@
 #pragma once
 // A program folder with one chapter far larger than any course: 100,000
 // files of which 10,000 are media, the rest descriptions and other files the
-// listing must pass over. Made in a fresh temporary folder, removed at the end.
+// listing must pass over. Made in a scratch folder, removed at the end.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "scratchfolder.h"
 
 namespace bench {
 
@@ -18,13 +20,11 @@ class ChapterFixture {
   static constexpr int media = 10000;
   static constexpr const char* chapter = "Unit 1";
 
-  ChapterFixture() {
-    char tmpl[] = "/tmp/bench-chapter-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-      std::perror("mkdtemp");
+  ChapterFixture() : dir_("bench-chapter"), folder_(dir_.path().native()) {
+    if (folder_.empty()) {
+      std::perror("scratch folder");
       std::exit(1);
     }
-    folder_ = tmpl;
     std::filesystem::create_directory(chapterFolder());
     std::FILE* readMe = std::fopen((folder_ + "/readMe1st.txt").c_str(), "wb");
     if (readMe) {
@@ -51,17 +51,12 @@ class ChapterFixture {
       close(fd);
     }
   }
-  ~ChapterFixture() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  ChapterFixture(const ChapterFixture&) = delete;
-  ChapterFixture& operator=(const ChapterFixture&) = delete;
 
   const std::string& folder() const { return folder_; }
   std::string chapterFolder() const { return folder_ + "/" + chapter; }
 
  private:
+  suitetest::ScratchFolder dir_;
   std::string folder_;
 };
 

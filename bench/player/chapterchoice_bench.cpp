@@ -15,8 +15,8 @@
 #include "catalogue.h"
 #include "chapterfixture.h"
 #include "compare.h"
-#include "frmplayer.h"
 #include "paintcounter.h"
+#include "playerwindow.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   const bench::ChapterFixture fixture;
   std::filesystem::create_directory(fixture.folder() + "/Unit 0");
 
-  frmPlayer window(QString::fromStdString(fixture.folder()));
+  PlayerWindow window(QString::fromStdString(fixture.folder()));
   window.start();
   QApplication::processEvents();
   const int big = window.cboChapter->findText(QString::fromLatin1(bench::ChapterFixture::chapter));

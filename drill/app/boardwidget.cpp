@@ -1,18 +1,16 @@
 #include "boardwidget.h"
 
+#include "qtcolour.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
-#include "textqt.h"
+#include "codepageqt.h"
 
 namespace keyloft {
 
 namespace {
-
-QColor toQColor(Colour c) {
-  return QColor(red(c), greenOf(c), blueOf(c));
-}
 
 QRect toQRect(const Rect& r) {
   return QRect(r.left, r.top, r.width, r.height);

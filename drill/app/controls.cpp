@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "board.h"
+#include "qtcolour.h"
 
 namespace keyloft {
 
@@ -19,7 +20,7 @@ QPixmap blank(int w, int h) {
 }
 
 // The strip's colour and height: navy, 25 window units, taller than the frame.
-const QColor stripColour(red(colours::navy), greenOf(colours::navy), blueOf(colours::navy));
+const QColor stripColour = toQColor(colours::navy);
 constexpr int stripHeight = 25;
 
 }  // namespace

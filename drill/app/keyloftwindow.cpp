@@ -14,12 +14,13 @@
 #include <QScreen>
 
 #include "boardwidget.h"
+#include "codepageqt.h"
 #include "controls.h"
 #include "inputorder.h"
 #include "keymap.h"
 #include "keyrepeat.h"
 #include "mediastrip.h"
-#include "textqt.h"
+#include "qtcolour.h"
 #include "virtualkeys.h"
 
 namespace keyloft {
@@ -27,10 +28,6 @@ namespace keyloft {
 namespace {
 
 constexpr int clientWidth = 989, clientHeight = 184;
-
-QColor toQColor(Colour c) {
-  return QColor(red(c), greenOf(c), blueOf(c));
-}
 
 // The client area paints its own back colour, so the controls on it keep
 // their default palette instead of inheriting a black one.

@@ -5,9 +5,9 @@
 // media strip. The window hands it the widgets it acts on once they exist.
 #include <QPointer>
 
-#include "beep.h"
 #include "drillplatform.h"
 #include "singlecopy.h"
+#include "tone.h"
 
 class MediaStrip;
 class QWidget;

@@ -14,8 +14,8 @@
 namespace keyloft {
 namespace {
 
-using contentcheck::Finding;
-using contentcheck::Severity;
+using check::Finding;
+using check::Severity;
 
 // Lines of a lesson past this are not held in memory: the row is refused
 // long before, and an endless line must not exhaust the machine.
@@ -57,7 +57,7 @@ class Checker {
   void judge(const std::string& file, const std::optional<Refusal>& refused, std::size_t firstOfFile) {
     const std::vector<Finding> own(findings_.begin() + static_cast<std::ptrdiff_t>(firstOfFile),
                                    findings_.end());
-    if (refused && !contentcheck::anyError(own)) add(file, 0, Severity::Error, refused->text);
+    if (refused && !check::anyError(own)) add(file, 0, Severity::Error, refused->text);
   }
 
   // Counts the lines without keeping them, and notes the first that reads
@@ -73,9 +73,9 @@ class Checker {
   }
 
   bool noteUtf8(const std::string& file, int line, std::string_view text) {
-    if (!contentcheck::looksLikeUtf8(text)) return false;
+    if (!check::looksLikeUtf8(text)) return false;
     add(file, line, Severity::Warning,
-        "the file is saved as UTF-8, but Keyloft reads Windows-1252: " + contentcheck::misreadExample(text));
+        "the file is saved as UTF-8, but Keyloft reads Windows-1252: " + check::misreadExample(text));
     return true;
   }
 
@@ -249,7 +249,7 @@ class Checker {
 
 }  // namespace
 
-std::vector<contentcheck::Finding> checkLessonFolder(const std::filesystem::path& tt) {
+std::vector<check::Finding> checkLessonFolder(const std::filesystem::path& tt) {
   std::error_code ec;
   if (!std::filesystem::is_directory(tt, ec))
     return {Finding{tt.string(), 0, Severity::Error, "no such folder; Keyloft reads its lesson from here"}};

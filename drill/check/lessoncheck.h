@@ -12,6 +12,6 @@ namespace keyloft {
 
 // The findings for the five files of the lesson folder `tt`, in the order the
 // drill reads them and, within a file, in line order.
-std::vector<contentcheck::Finding> checkLessonFolder(const std::filesystem::path& tt);
+std::vector<check::Finding> checkLessonFolder(const std::filesystem::path& tt);
 
 }  // namespace keyloft

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "lessoncheck.h"
+#include "programfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,7 @@ namespace {
 
 fs::path defaultFolder() {
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  const fs::path dir = ec ? fs::current_path(ec) : self.parent_path();
+  const fs::path dir = programfolder::path();
   if (fs::is_directory(dir / "tt", ec)) return dir / "tt";
   return dir.parent_path() / "Keyloft" / "tt";
 }
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     folder = defaultFolder();
   }
   const auto findings = keyloft::checkLessonFolder(folder);
-  std::fputs(contentcheck::formatReport(findings).c_str(), stdout);
+  std::fputs(check::formatReport(findings).c_str(), stdout);
   // Before any exit-time checker of the build can end the process first.
   std::fflush(stdout);
-  return contentcheck::anyError(findings) ? 1 : 0;
+  return check::anyError(findings) ? 1 : 0;
 }

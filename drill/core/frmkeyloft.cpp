@@ -17,7 +17,7 @@ constexpr std::uint8_t maxHours = 255;
 frmKeyloft::frmKeyloft(DrillPlatform& platform) : platform_(platform) {
   // Cell 0 of each board belongs to the window's design; the builders add the rest.
   for (Board* b : {&lblMessage0, &lblFromCoach7, &lblFromStudent8, &lblMessage1}) b->addCell();
-  typedCodes.fill(-2);
+  typedCodeAt.fill(-2);
 }
 
 void frmKeyloft::create() {
@@ -101,9 +101,9 @@ void frmKeyloft::evaluate(int charCode, bool firstPosition) {
   Timer3.start();
   // A held key repeats its character: drop the repeats, but never at the
   // first position, so a key held across a row end is judged once there.
-  if (!firstPosition && keyHeld && typedCodes[x - 1] == charCode) return;
+  if (!firstPosition && keyHeld && typedCodeAt[x - 1] == charCode) return;
 
-  typedCodes[x] = charCode;
+  typedCodeAt[x] = charCode;
   tables.typedChars[x] = charCode < 0 ? std::string("?") : std::string(1, static_cast<char>(charCode));
   // A character outside the code page matches nothing, not even a "?".
   coach.InputMatch = charCode >= 0 && (*row)[x] == tables.typedChars[x];

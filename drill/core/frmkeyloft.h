@@ -3,8 +3,6 @@
 // controls as models. The Qt view maps events to these handlers, and after
 // every handler it calls it reads the models back (caption, lblTime, the
 // progress strip, the timers). Board cells report their own changes.
-//
-// CONTRACT for the view (signatures fixed; implementation in frmkeyloft.cpp).
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -81,7 +79,7 @@ class frmKeyloft {
   clsDisplay display;
   // The code typed at each position, -1 for a character outside the code
   // page, so the repeat rule also knows a held key that has no byte.
-  std::array<int, 42> typedCodes{};
+  std::array<int, 42> typedCodeAt{};
   // Each wrong key's expected character and what was typed instead, for the report.
   MissTally misses;
 

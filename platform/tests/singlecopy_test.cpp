@@ -8,7 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
+#include "qtpath.h"
+#include "scratchfolder.h"
 
 namespace {
 
@@ -17,16 +18,16 @@ const char* const childEnv = "SINGLECOPY_TEST_HOLD";
 class SingleCopyTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(runtime_.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    ASSERT_FALSE(runtime_.path().empty());
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().c_str());
   }
-  QTemporaryDir runtime_;
+  suitetest::ScratchFolder runtime_{"runtime"};
 };
 
 TEST_F(SingleCopyTest, SecondCopyIsRefusedWhileTheFirstLives) {
   auto first = std::make_unique<SingleCopy>(QStringLiteral("Prog"));
   EXPECT_FALSE(first->anotherCopyRunning());
-  EXPECT_TRUE(first->lockPath().startsWith(runtime_.path()));
+  EXPECT_TRUE(first->lockPath().startsWith(suitetest::qtPath(runtime_.path())));
 
   SingleCopy second(QStringLiteral("Prog"));
   EXPECT_TRUE(second.anotherCopyRunning());

@@ -1,11 +1,11 @@
 #include <QApplication>
 
-#include "frmplayer.h"
+#include "playerwindow.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The content lies beside the program, wherever the folder was copied.
-  frmPlayer window(frmPlayer::programFolder());
+  PlayerWindow window(PlayerWindow::programFolder());
   window.start();
   return app.exec();
 }

@@ -17,10 +17,10 @@ namespace chapterview {
 namespace {
 
 namespace fs = std::filesystem;
-using contentcheck::Finding;
-using contentcheck::isUtf8;
-using contentcheck::Severity;
-using contentcheck::utf8OrReplaced;
+using check::Finding;
+using check::isUtf8;
+using check::Severity;
+using check::utf8OrReplaced;
 
 std::string join(const std::string& folder, const std::string& name) {
   std::string out = folder;
@@ -86,10 +86,9 @@ class Checker {
 
   // The texts are read as Windows-1252; one saved as UTF-8 shows garbled.
   void checkEncoding(const std::string& path, const std::string& text) {
-    if (contentcheck::looksLikeUtf8(text))
+    if (check::looksLikeUtf8(text))
       add(path, Severity::Warning,
-          "the text is saved as UTF-8, but Chapterview reads Windows-1252: " +
-              contentcheck::misreadExample(text));
+          "the text is saved as UTF-8, but Chapterview reads Windows-1252: " + check::misreadExample(text));
   }
 
   void checkReadMe() {
@@ -216,7 +215,7 @@ bool looksLikeUnlistedMedia(std::string_view fileName) {
   return std::find(others.begin(), others.end(), ext) != others.end();
 }
 
-std::vector<contentcheck::Finding> checkContentFolder(const std::string& folder, const MediaProbe& probe) {
+std::vector<check::Finding> checkContentFolder(const std::string& folder, const MediaProbe& probe) {
   return Checker(folder, probe).run();
 }
 

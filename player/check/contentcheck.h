@@ -22,7 +22,6 @@ bool looksLikeUnlistedMedia(std::string_view fileName);
 
 // The findings for the program folder `folder` (native bytes): read-me and
 // documents first, then each chapter in name order, its files in name order.
-std::vector<contentcheck::Finding> checkContentFolder(const std::string& folder,
-                                                      const MediaProbe& probe = nullptr);
+std::vector<check::Finding> checkContentFolder(const std::string& folder, const MediaProbe& probe = nullptr);
 
 }  // namespace chapterview

@@ -14,6 +14,7 @@
 
 #include "contentcheck.h"
 #include "probe.h"
+#include "programfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,7 @@ namespace {
 
 std::string defaultFolder() {
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  const fs::path dir = ec ? fs::current_path(ec) : self.parent_path();
+  const fs::path dir = programfolder::path();
   if (fs::exists(dir / "readMe1st.txt", ec)) return dir.native();
   return (dir.parent_path() / "Chapterview").native();
 }
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   }
   if (folder.empty()) folder = defaultFolder();
 
-  std::vector<contentcheck::Finding> findings;
+  std::vector<check::Finding> findings;
   if (probe) {
     // No window and no sound device are needed to open a file.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
   } else {
     findings = chapterview::checkContentFolder(folder);
   }
-  std::fputs(contentcheck::formatReport(findings).c_str(), stdout);
+  std::fputs(check::formatReport(findings).c_str(), stdout);
   // Before any exit-time checker of the build can end the process first.
   std::fflush(stdout);
-  return contentcheck::anyError(findings) ? 1 : 0;
+  return check::anyError(findings) ? 1 : 0;
 }

@@ -41,7 +41,7 @@ class LessonFolder : public testing::Test {
 
   // The report with the folder shown as "tt", so the expected text is fixed.
   std::string report() {
-    return suitetest::replaceAll(contentcheck::formatReport(checkLessonFolder(tt_)), tt_.string(), "tt");
+    return suitetest::replaceAll(check::formatReport(checkLessonFolder(tt_)), tt_.string(), "tt");
   }
 
   suitetest::ScratchFolder scratch_{"keyloft-check"};
@@ -113,7 +113,7 @@ TEST_F(LessonFolder, LessonVerdictMatchesTheDrill) {
     const auto findings = checkLessonFolder(tt_);
     std::vector<int> errors;
     for (const auto& f : findings)
-      if (f.severity == contentcheck::Severity::Error) errors.push_back(f.line);
+      if (f.severity == check::Severity::Error) errors.push_back(f.line);
     EXPECT_EQ(errors, c.errorLines);
 
     LessonTables tables;
@@ -166,7 +166,7 @@ TEST_F(LessonFolder, UnreadableFilesAndAMissingFolder) {
   fs::create_directory(tt_ / "Flash.txt");
   EXPECT_EQ(report(),
             "tt/Flash.txt: error: the file cannot be read (it is a folder); Keyloft will not start\n");
-  EXPECT_EQ(contentcheck::formatReport(checkLessonFolder(root_ / "nowhere")),
+  EXPECT_EQ(check::formatReport(checkLessonFolder(root_ / "nowhere")),
             (root_ / "nowhere").string() + ": error: no such folder; Keyloft reads its lesson from here\n");
 }
 

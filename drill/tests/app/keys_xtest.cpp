@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include "dialogs.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
+#include "session.h"
 
 namespace keyloft {
 namespace {
 
-using testing::LessonFolder;
+using suitetest::LessonFolder;
 
 void run(const QString& program, const QStringList& args) {
   ASSERT_EQ(QProcess::execute(program, args), 0)
@@ -65,17 +65,8 @@ struct KeyCounter : QObject {
 
 class KeysOnX : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    ASSERT_TRUE(runtime_.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-    dialogs::setResponder({[](const QString&, const QString& text, dialogs::Icon) {
-                             ADD_FAILURE() << "unexpected box: " << text.toStdString();
-                           },
-                           nullptr});
-  }
+  void SetUp() override { ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")); }
   void TearDown() override {
-    dialogs::setResponder({});
     // The server outlives the test: the next one starts on a plain US keyboard.
     run(QStringLiteral("setxkbmap"), {QStringLiteral("us"), QStringLiteral("-option"), QString()});
   }
@@ -89,7 +80,7 @@ class KeysOnX : public ::testing::Test {
   }
   static QLineEdit* inputBox(KeyloftWindow& w) { return w.findChild<QLineEdit*>(QStringLiteral("textBox2")); }
 
-  QTemporaryDir runtime_;
+  suitetest::Session session_{suitetest::Session::Boxes::Fail};
 };
 
 TEST_F(KeysOnX, HeldKeyIsJudgedOnceWithEveryCoreBusy) {

@@ -19,11 +19,12 @@
 #include "dialogs.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
+#include "session.h"
 
 namespace keyloft {
 namespace {
 
-using testing::LessonFolder;
+using suitetest::LessonFolder;
 
 void* display() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -101,18 +102,9 @@ class Program : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     ASSERT_NE(display(), nullptr);
-    ASSERT_TRUE(runtime_.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-    dialogs::setResponder({[](const QString&, const QString& text, dialogs::Icon) {
-                             ADD_FAILURE() << "unexpected box: " << text.toStdString();
-                           },
-                           nullptr});
   }
-  void TearDown() override {
-    dialogs::setResponder({});
-    capslock::x11::unlock(display());
-  }
-  QTemporaryDir runtime_;
+  void TearDown() override { capslock::x11::unlock(display()); }
+  suitetest::Session session_{suitetest::Session::Boxes::Fail};
 };
 
 TEST_F(Program, WindowIsCentredAndTopmostAsXSeesIt) {
@@ -212,7 +204,7 @@ TEST_F(Program, SecondCopyEndsWithoutAWindowWhileTheFirstRuns) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
 
   // The real program, copied into a folder of its own with its lesson beside it.
-  const QString program = lesson.dir.path() + QStringLiteral("/Keyloft");
+  const QString program = QFile::decodeName(QByteArray::fromStdString((lesson.path() / "Keyloft").native()));
   ASSERT_TRUE(QFile::copy(QStringLiteral(KEYLOFT_PROGRAM), program));
   capslock::x11::lock(display());
   XWatch watch;

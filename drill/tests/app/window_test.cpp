@@ -19,34 +19,16 @@
 #include "lessonfolder.h"
 #include "mediastrip.h"
 #include "qtprinters.h"
+#include "session.h"
 #include "singlecopy.h"
 
 namespace keyloft {
 namespace {
 
-using testing::LessonFolder;
-
-struct Box {
-  QString title, text;
-  dialogs::Icon icon;
-};
+using suitetest::LessonFolder;
 
 class Window : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(runtime_.isValid());
-    // A lock folder of this test's own, so no other copy of the program interferes.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-    dialogs::setResponder({[this](const QString& title, const QString& text, dialogs::Icon icon) {
-                             boxes.push_back({title, text, icon});
-                           },
-                           [this](const QString& title) {
-                             dialogTitles.push_back(title);
-                             return nextFile;
-                           }});
-  }
-  void TearDown() override { dialogs::setResponder({}); }
-
   // A window started on the lesson, shown and active.
   std::unique_ptr<KeyloftWindow> start(const LessonFolder& folder) {
     auto w = std::make_unique<KeyloftWindow>();
@@ -74,10 +56,10 @@ class Window : public ::testing::Test {
     QApplication::sendEvent(w, &e);
   }
 
-  QTemporaryDir runtime_;
-  std::vector<Box> boxes;
-  std::vector<QString> dialogTitles;
-  std::optional<QString> nextFile;
+  suitetest::Session session_;
+  QList<suitetest::ShownBox>& boxes = session_.shown;
+  QList<QString>& dialogTitles = session_.dialogTitles;
+  std::optional<QString>& nextFile = session_.nextFile;
 };
 
 TEST_F(Window, ControlsStandWhereTheDesignPutsThem) {
@@ -227,7 +209,7 @@ TEST_F(Window, MenusAndMusic) {
   LessonFolder lesson("abc\r\n");
   auto w = start(lesson);
   w->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
-  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes[0].title, QStringLiteral("prjKeyloft"));
   EXPECT_EQ(boxes[0].icon, dialogs::Icon::None);
   const QStringList lines = boxes[0].text.split(QStringLiteral("\r\n"));
@@ -242,7 +224,7 @@ TEST_F(Window, MenusAndMusic) {
   ASSERT_EQ(helpItems.size(), 2);
   EXPECT_EQ(helpItems[1]->text(), QStringLiteral("Lesson Report"));
   w->findChild<QAction*>(QStringLiteral("mnuLessonReport"))->trigger();
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 2);
   EXPECT_EQ(boxes[1].title, QStringLiteral("prjKeyloft"));
   EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("Keys judged: 2"))) << boxes[1].text.toStdString();
   EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("b: typed x 1 time"))) << boxes[1].text.toStdString();
@@ -251,7 +233,7 @@ TEST_F(Window, MenusAndMusic) {
   QWidget* pause = child<QWidget>(*w, "cmdPause");
   pause->setFocus();
   QTest::mouseClick(child<QWidget>(*w, "Image1"), Qt::LeftButton);  // cancelled
-  EXPECT_EQ(dialogTitles, std::vector<QString>{QStringLiteral("Select media file")});
+  EXPECT_EQ(dialogTitles, QList<QString>{QStringLiteral("Select media file")});
   EXPECT_EQ(mp->URL(), QString());
   EXPECT_EQ(QApplication::focusWidget(), pause);
 
@@ -339,7 +321,7 @@ TEST_F(Window, StartUpsThatEndWithoutAWindow) {
     LessonFolder refused(std::string(40, 'x') + "\r\n");
     KeyloftWindow w;
     EXPECT_EQ(w.startUp(refused.path()), 1);
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].title, QStringLiteral("prjKeyloft"));
     EXPECT_EQ(
         boxes[0].text,

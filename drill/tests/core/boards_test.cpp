@@ -2,8 +2,9 @@
 
 #include "clsdisplay.h"
 #include "clslessoncoach.h"
+#include "fakeplatform.h"
 #include "frmkeyloft.h"
-#include "testsupport.h"
+#include "lessonfolder.h"
 
 namespace keyloft {
 namespace {
@@ -65,7 +66,7 @@ class BuiltBoards : public ::testing::Test {
     display.showDUlblFromStudent8(form);
     display.showDUlblMessage1(form);
   }
-  testing::FakePlatform platform;
+  drilltest::FakePlatform platform;
   frmKeyloft form{platform};
   clsDisplay display;
 };

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "clslessoncoach.h"
+#include "fakeplatform.h"
 #include "lessonfiles.h"
-#include "testsupport.h"
+#include "lessonfolder.h"
 
 namespace keyloft {
 namespace {
 
-using testing::lines;
-using testing::TempDir;
+using suitetest::lines;
+using TempDir = suitetest::ScratchFolder;
 
 std::vector<std::string> readAll(const std::filesystem::path& p) {
   std::vector<std::string> got;

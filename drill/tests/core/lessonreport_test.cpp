@@ -3,23 +3,23 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fakeplatform.h"
 #include "frmkeyloft.h"
-#include "testsupport.h"
+#include "lessonfolder.h"
 
 namespace keyloft {
 namespace {
 
-using testing::FakePlatform;
-using testing::TempDir;
+using drilltest::FakePlatform;
+using TempDir = suitetest::ScratchFolder;
 
 void writeLessonFolder(const TempDir& dir, const std::vector<std::string>& lesson) {
-  std::string rows;
-  for (const auto& r : lesson) rows += r + "\r\n";
-  dir.write("tt/Title1.txt", "Old title\r\nReport Drill\r\n");
-  dir.write("tt/guideX1.txt", testing::lines(321, "guide"));
-  dir.write("tt/ex.txt", rows);
-  dir.write("tt/Flash.txt", testing::lines(5, "flash"));
-  dir.write("tt/EndingFlash.txt", testing::lines(2, "ending"));
+  suitetest::LessonFiles({.title = "Old title\r\nReport Drill\r\n",
+                          .guides = suitetest::lines(321, "guide"),
+                          .lesson = suitetest::crlfLines(lesson),
+                          .flash = suitetest::lines(5, "flash"),
+                          .ending = suitetest::lines(2, "ending")})
+      .writeTo(dir.path());
 }
 
 // Each byte of the script is typed as one key (down, press, release), except:

@@ -10,24 +10,24 @@
 #include <QTest>
 #include <filesystem>
 
-#include "programfolder.h"
-#include "scratchfiles.h"
+#include "lessonfolder.h"
+#include "programcopy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void lessonFolder(const fs::path& root, const std::string& title) {
-  using suitetest::writeFile;
-  writeFile(root / "tt" / "Title1.txt", title + "\r\n");
-  writeFile(root / "tt" / "guideX1.txt", "");
-  writeFile(root / "tt" / "ex.txt", "asdf\r\n");
-  writeFile(root / "tt" / "Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
-  writeFile(root / "tt" / "EndingFlash.txt", "a\r\nb\r\n");
+  suitetest::LessonFiles({.title = title + "\r\n",
+                          .guides = "",
+                          .lesson = "asdf\r\n",
+                          .flash = "1\r\n2\r\n3\r\n4\r\n5\r\n",
+                          .ending = "a\r\nb\r\n"})
+      .writeTo(root);
 }
 
 TEST(KeyloftProgram, FindsItsLessonBesideItselfInAFolderNamedWithoutValidText) {
-  const suitetest::ProgramFolder folder;
+  const suitetest::ProgramCopy folder;
   lessonFolder(folder.program(), "Beside The Program");
   fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
   lessonFolder(folder.working(), "Working Folder");

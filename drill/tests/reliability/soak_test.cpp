@@ -9,6 +9,7 @@
 #include <random>
 
 #include "keydriver.h"
+#include "scratchfolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_ASAN 1
@@ -50,24 +51,11 @@ std::vector<std::string> randomLesson(std::mt19937& rng) {
   return lesson;
 }
 
-class TempFolder {
- public:
-  TempFolder() : path_(std::filesystem::temp_directory_path() / ("drill-soak-" + std::to_string(getpid()))) {}
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // A million events; the heap in use between lessons stays where it was
 // after the first tenth of the run.
 TEST(DrillSoak, MillionRandomEventsKeepInvariantsAndMemory) {
   constexpr long events = 1'000'000;
-  TempFolder temp;
+  const suitetest::ScratchFolder temp("drill-soak");
   const reliability::LessonFolder folder(temp.path());
   std::mt19937 rng(20081);
   const reliability::ByteSource next = [&rng] { return static_cast<std::uint8_t>(rng()); };

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +17,11 @@
 #include <random>
 #include <thread>
 
+#include "codepageqt.h"
 #include "dialogs.h"
 #include "keyloftwindow.h"
-#include "textqt.h"
+#include "lessonfolder.h"
+#include "session.h"
 
 namespace {
 
@@ -34,19 +35,16 @@ void write(const fs::path& p, const std::string& bytes) {
 }
 
 std::string guideLines(int n) {
-  std::string s;
-  for (int k = 0; k < n; ++k) s += "guide " + std::to_string(k) + "\r\n";
-  return s;
+  return suitetest::numberedGuides(n);
 }
 
 // A lesson folder that starts: the cases below spoil one part of it.
 void validFolder(const fs::path& root) {
-  fs::create_directories(root / "tt");
-  write(root / "tt" / "Title1.txt", "Reliability Title\r\n");
-  write(root / "tt" / "guideX1.txt", guideLines(256));
-  write(root / "tt" / "ex.txt", "asdf jkl;\r\nfjdk\r\n");
-  write(root / "tt" / "Flash.txt", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
-  write(root / "tt" / "EndingFlash.txt", "done\r\nagain\r\n");
+  suitetest::LessonFiles files;
+  files.title = "Reliability Title\r\n";
+  files.flash = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n";
+  files.ending = "done\r\nagain\r\n";
+  files.writeTo(root);
 }
 
 std::string randomBytes(std::mt19937& rng, std::size_t n) {
@@ -61,13 +59,8 @@ long peakRssKiB() {
   return usage.ru_maxrss;
 }
 
-struct Box {
-  QString title, text;
-  dialogs::Icon icon;
-};
-
 struct Started {
-  std::vector<Box> boxes;
+  QList<suitetest::ShownBox> boxes;
   std::optional<int> exitCode;
   bool windowShown = false;
   bool anyTopLevelShown = false;
@@ -86,35 +79,24 @@ struct Case {
 
 class KeyloftStartUp : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // A runtime folder of our own, so no other Keyloft under test holds the single-copy lock.
-    ASSERT_TRUE(runtime_.isValid());
-    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-    dialogs::setResponder({[this](const QString& title, const QString& text, dialogs::Icon icon) {
-                             boxes_.push_back({title, text, icon});
-                           },
-                           [](const QString&) { return std::optional<QString>(); }});
-  }
-  void TearDown() override { dialogs::setResponder({}); }
+  void SetUp() override { ASSERT_FALSE(session_.runtime().path().empty()); }
 
   Started start(const fs::path& root, const std::function<void(keyloft::KeyloftWindow&)>& check = {}) {
-    boxes_.clear();
+    session_.shown.clear();
     Started s;
     keyloft::KeyloftWindow window;
     s.exitCode = window.startUp(root);
     s.windowShown = window.isVisible();
     for (QWidget* w : QApplication::topLevelWidgets()) s.anyTopLevelShown |= w->isVisible();
-    s.boxes = boxes_;
+    s.boxes = session_.shown;
     if (check && s.windowShown) check(window);
     return s;
   }
 
   void run(const Case& c) {
     SCOPED_TRACE(c.name);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path root = QFile::encodeName(dir.path()).toStdString();
+    const suitetest::ScratchFolder dir("startup");
+    const fs::path root = dir.path();
     validFolder(root);
     c.spoil(root);
     const Started s = start(root, c.check);
@@ -124,8 +106,8 @@ class KeyloftStartUp : public ::testing::Test {
       EXPECT_TRUE(s.windowShown);
       return;
     }
-    ASSERT_EQ(s.boxes.size(), 1u);
-    const Box& box = s.boxes.front();
+    ASSERT_EQ(s.boxes.size(), 1);
+    const suitetest::ShownBox& box = s.boxes.front();
     EXPECT_EQ(box.title, QStringLiteral("prjKeyloft"));
     EXPECT_EQ(box.icon, c.expect == Expect::Refused ? dialogs::Icon::Stop : dialogs::Icon::None);
     for (const auto& part : c.textHas)
@@ -136,8 +118,8 @@ class KeyloftStartUp : public ::testing::Test {
     EXPECT_FALSE(s.anyTopLevelShown) << "a window showed although start-up was refused";
   }
 
-  QTemporaryDir runtime_;
-  std::vector<Box> boxes_;
+  // No other Keyloft under test holds the single-copy lock.
+  suitetest::Session session_;
 };
 
 // A missing file, a folder in its place, and a path that runs through a
@@ -290,8 +272,8 @@ TEST_F(KeyloftStartUp, RandomBinaryDataInEveryFile) {
   for (int round = 0; round < 4; ++round) {
     for (int which = 0; which <= 5; ++which) {
       SCOPED_TRACE("round " + std::to_string(round) + ", file " + (which < 5 ? kFiles[which] : "all five"));
-      QTemporaryDir dir;
-      const fs::path root = QFile::encodeName(dir.path()).toStdString();
+      const suitetest::ScratchFolder dir("startup");
+      const fs::path root = dir.path();
       validFolder(root);
       for (int f = 0; f < 5; ++f)
         if (f == which || which == 5) write(root / "tt" / kFiles[f], randomBytes(rng, 1 + rng() % 8192));
@@ -304,7 +286,7 @@ TEST_F(KeyloftStartUp, RandomBinaryDataInEveryFile) {
       }
       ASSERT_TRUE(lessonSpoilt) << "refused a folder whose lesson is sound: "
                                 << s.boxes.front().text.toStdString();
-      ASSERT_EQ(s.boxes.size(), 1u);
+      ASSERT_EQ(s.boxes.size(), 1);
       EXPECT_NE(std::find(lessonRefusals.begin(), lessonRefusals.end(), s.boxes.front().text.toStdString()),
                 lessonRefusals.end())
           << s.boxes.front().text.toStdString();
@@ -318,8 +300,8 @@ TEST_F(KeyloftStartUp, RandomBinaryDataInEveryFile) {
 // A lesson of 1 GiB whose first line never ends (a sparse file, so the disk
 // holds nothing of it) is refused by its 40th character, without reading on.
 TEST_F(KeyloftStartUp, EndlessFirstLineIsRefusedInSmallMemory) {
-  QTemporaryDir dir;
-  const fs::path root = QFile::encodeName(dir.path()).toStdString();
+  const suitetest::ScratchFolder dir("startup");
+  const fs::path root = dir.path();
   validFolder(root);
   const fs::path lesson = root / "tt" / "ex.txt";
   write(lesson, std::string(64, 'a'));
@@ -327,7 +309,7 @@ TEST_F(KeyloftStartUp, EndlessFirstLineIsRefusedInSmallMemory) {
   const long before = peakRssKiB();
   const Started s = start(root);
   const long grown = peakRssKiB() - before;
-  ASSERT_EQ(s.boxes.size(), 1u);
+  ASSERT_EQ(s.boxes.size(), 1);
   EXPECT_EQ(s.boxes.front().text.toStdString(), keyloft::refusals::lineTooLong.text);
   EXPECT_FALSE(s.anyTopLevelShown);
   EXPECT_LT(grown, 64 * 1024) << "peak memory grew by " << grown << " KiB";
@@ -341,8 +323,8 @@ TEST_F(KeyloftStartUp, PipeInPlaceOfAFileIsRefusedNotWaitedOn) {
   for (const char* f : kFiles) {
     const std::string file = f;
     SCOPED_TRACE(file);
-    QTemporaryDir dir;
-    const fs::path root = QFile::encodeName(dir.path()).toStdString();
+    const suitetest::ScratchFolder dir("startup");
+    const fs::path root = dir.path();
     validFolder(root);
     const fs::path pipe = root / "tt" / file;
     fs::remove(pipe);
@@ -365,7 +347,7 @@ TEST_F(KeyloftStartUp, PipeInPlaceOfAFileIsRefusedNotWaitedOn) {
     rescue.join();
 
     EXPECT_FALSE(readerWaited) << "start-up waited on the pipe";
-    ASSERT_EQ(s.boxes.size(), 1u);
+    ASSERT_EQ(s.boxes.size(), 1);
     EXPECT_TRUE(s.boxes.front().text.contains(QString::fromStdString(file)))
         << s.boxes.front().text.toStdString();
     EXPECT_EQ(s.boxes.front().icon, dialogs::Icon::Stop);

@@ -6,23 +6,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "controls.h"
 #include "dialogs.h"
 #include "keyloftwindow.h"
+#include "lessonfolder.h"
+#include "session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // The characters the rows are made of, each with the key that types it.
 struct Key {
@@ -62,29 +57,19 @@ std::string shown(const keyloft::Board& b, int from = 0, int to = -1) {
 }
 
 TEST(KeyloftTyping, LargestLessonTypedToItsEndWithRealKeyEvents) {
-  QTemporaryDir runtime, dir;
-  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-  dialogs::setResponder({[](const QString&, const QString& text, dialogs::Icon) {
-                           ADD_FAILURE() << "unexpected box: " << text.toStdString();
-                         },
-                         {}});
-
-  const fs::path root = QFile::encodeName(dir.path()).toStdString();
-  fs::create_directories(root / "tt");
+  const suitetest::Session session(suitetest::Session::Boxes::Fail);
   std::vector<std::string> rows;
-  std::string lesson;
   for (int r = 0; r < 101; ++r) {
     std::string row;
     for (int i = 0; i < 39; ++i) row.push_back(kKeys[(r * 7 + i * 3 + i / 5) % std::size(kKeys)].ch);
     rows.push_back(row);
-    lesson += row + "\r\n";
   }
-  write(root / "tt" / "ex.txt", lesson);
-  write(root / "tt" / "Title1.txt", "Typing soak\r\n");
-  write(root / "tt" / "guideX1.txt", "");
-  write(root / "tt" / "Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
-  write(root / "tt" / "EndingFlash.txt", "a\r\nb\r\n");
+  const suitetest::LessonFolder folder({.title = "Typing soak\r\n",
+                                        .guides = "",
+                                        .lesson = suitetest::crlfLines(rows),
+                                        .flash = "1\r\n2\r\n3\r\n4\r\n5\r\n",
+                                        .ending = "a\r\nb\r\n"});
+  const fs::path root = folder.path();
 
   keyloft::KeyloftWindow window;
   ASSERT_FALSE(window.startUp(root).has_value());
@@ -148,21 +133,16 @@ TEST(KeyloftTyping, LargestLessonTypedToItsEndWithRealKeyEvents) {
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(strip->stripWidth(), 297 * 15.0);
   EXPECT_EQ(strip->stripRect().width(), strip->contentsRect().width());
-  dialogs::setResponder({});
 }
 
 // Closing the window while the input box has the focus: the box loses the
 // focus as its parent takes it apart, and nothing may touch a control that
 // is already gone (the sanitized build sees it).
 TEST(KeyloftTyping, WindowClosesWhileTheInputBoxHasTheFocus) {
-  QTemporaryDir runtime, dir;
-  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-  const fs::path root = QFile::encodeName(dir.path()).toStdString();
-  fs::create_directories(root / "tt");
-  for (const char* f : {"Title1.txt", "guideX1.txt", "Flash.txt", "EndingFlash.txt"})
-    write(root / "tt" / f, "");
-  write(root / "tt" / "ex.txt", "asdf\r\n");
+  const suitetest::Session session;
+  const suitetest::LessonFolder folder(
+      {.title = "", .guides = "", .lesson = "asdf\r\n", .flash = "", .ending = ""});
+  const fs::path root = folder.path();
   auto window = std::make_unique<keyloft::KeyloftWindow>();
   ASSERT_FALSE(window->startUp(root).has_value());
   auto* box = window->findChild<QLineEdit*>(QStringLiteral("textBox2"));

@@ -49,8 +49,7 @@ class ContentFolder : public testing::Test {
   }
 
   std::string report() {
-    return suitetest::replaceAll(contentcheck::formatReport(checkContentFolder(cv_.native())), cv_.native(),
-                                 "cv");
+    return suitetest::replaceAll(check::formatReport(checkContentFolder(cv_.native())), cv_.native(), "cv");
   }
 
   suitetest::ScratchFolder scratch_{"chapterview-check"};
@@ -120,7 +119,7 @@ TEST_F(ContentFolder, FolderWithoutChaptersOrThatCannotBeRead) {
 
   const auto missing = checkContentFolder((root_ / "nowhere").native());
   ASSERT_EQ(missing.size(), 1u);
-  EXPECT_EQ(missing[0].severity, contentcheck::Severity::Error);
+  EXPECT_EQ(missing[0].severity, check::Severity::Error);
   EXPECT_EQ(missing[0].file, (root_ / "nowhere").native());
 }
 
@@ -142,7 +141,7 @@ TEST_F(ContentFolder, ProbeSeesEveryListedFileAndItsVerdictIsAnError) {
   EXPECT_EQ(asked, (std::vector<std::string>{(cv_ / "01 Start/broken.mp4").native(),
                                              (cv_ / "01 Start/tone.wav").native()}));
   ASSERT_EQ(findings.size(), 1u);
-  EXPECT_EQ(contentcheck::formatFinding(findings[0]),
+  EXPECT_EQ(check::formatFinding(findings[0]),
             (cv_ / "01 Start/broken.mp4").native() + ": error: the player cannot decode it: no decoder");
 }
 

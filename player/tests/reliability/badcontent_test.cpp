@@ -17,8 +17,8 @@
 #include <memory>
 #include <random>
 
-#include "frmplayer.h"
 #include "mediastrip.h"
+#include "playerwindow.h"
 #include "playerwindowtest.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "programfolder.h"
+#include "programcopy.h"
 #include "scratchfiles.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ChapterviewProgram, ReadsItsContentBesideItselfInAFolderNamedWithoutValidText) {
-  const suitetest::ProgramFolder folder;
+  const suitetest::ProgramCopy folder;
   suitetest::writeFile(folder.program() / "readMe1st.txt", "Welcome.\r\n");
   suitetest::writeFile(folder.program() / "Chapter" / "Desc_x.txt", "x");
   fs::copy_file(CHAPTERVIEW_PROGRAM, folder.program() / "Chapterview");

@@ -6,13 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 #include <optional>
+
+#include "qtpath.h"
+#include "scratchfolder.h"
 
 using docmaker::SourceKind;
 
@@ -100,8 +102,8 @@ TEST(Docmaker, WritesAPdfWithOnePagePerLaidOutPage) {
   docmaker::Loaded loaded = docmaker::fromText(source, SourceKind::Markdown);
   ASSERT_EQ(loaded.error, QString());
 
-  QTemporaryDir dir;
-  const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+  const suitetest::ScratchFolder dir("docmaker");
+  const QString pdf = suitetest::qtPath(dir.path()) + u'/' + QStringLiteral("out.pdf");
   int pages = 0;
   EXPECT_EQ(docmaker::writePdf(*loaded.doc, loaded.title, pdf, &pages), QString());
   QFile file(pdf);
@@ -117,17 +119,18 @@ TEST(Docmaker, WritesAPdfWithOnePagePerLaidOutPage) {
 }
 
 TEST(Docmaker, FailuresNameThePathAndLeaveNoFile) {
-  QTemporaryDir dir;
-  const QString missing = dir.filePath(QStringLiteral("absent.md"));
+  const suitetest::ScratchFolder dir("docmaker");
+  const QString missing = suitetest::qtPath(dir.path()) + u'/' + QStringLiteral("absent.md");
   const docmaker::Loaded notThere = docmaker::loadSource(missing);
   EXPECT_TRUE(notThere.error.contains(missing)) << notThere.error.toStdString();
   EXPECT_EQ(notThere.doc, nullptr);
 
-  const docmaker::Loaded wrongKind = docmaker::loadSource(dir.filePath(QStringLiteral("notes.txt")));
+  const docmaker::Loaded wrongKind =
+      docmaker::loadSource(suitetest::qtPath(dir.path()) + u'/' + QStringLiteral("notes.txt"));
   EXPECT_NE(wrongKind.error, QString());
 
   docmaker::Loaded loaded = docmaker::fromText(QStringLiteral("# T\n\nText.\n"), SourceKind::Markdown);
-  const QString intoNowhere = dir.filePath(QStringLiteral("no-such-folder/out.pdf"));
+  const QString intoNowhere = suitetest::qtPath(dir.path()) + u'/' + QStringLiteral("no-such-folder/out.pdf");
   const QString error = docmaker::writePdf(*loaded.doc, loaded.title, intoNowhere);
   EXPECT_TRUE(error.contains(intoNowhere)) << error.toStdString();
   EXPECT_FALSE(QFile::exists(intoNowhere));

@@ -1,0 +1,145 @@
+#pragma once
+// The embedded media player both programs use, standing in for the media
+// player control: transport controls (play/pause, stop, position bar,
+// volume, status) and, where there is room, a video area above them.
+// Settings fixed as both programs store them: full controls, a newly set
+// item starts by itself, volume 50 of 100, play once, no dialogs of its own.
+//
+// The QMediaPlayer and the
+// video surface are made at the first setURL, never at start-up: making
+// either costs a window a few hundred milliseconds and tens of MiB before
+// it can show. Until then the strip shows its controls with no player
+// behind them. Each item then gets a player and surface of its own (see
+// newPlayer), and the ones of the item before are deleted shortly after.
+//
+// Notifications follow the control it stands in for: playStateChanged with
+// the control's state numbers (PlayState), statusChanged whenever the status
+// text changes, positionChanged when the position jumps (a seek, or stop
+// going back to the start) rather than on every tick of steady playback, and
+// keyDown for every key pressed while the strip or one of its controls has
+// the focus; the key still goes on to that control, unless it is one of the
+// player's own keys below, which the strip answers instead.
+//
+// Keys, unmodified, while the strip or a control in it has the focus: Space
+// plays or pauses; Left and Right seek 5 seconds (on the volume bar they move
+// the volume, as its own keys); Up and Down change the volume by 5; M mutes
+// and unmutes. With a video area, F or a double-click on the video toggles
+// its full screen and Esc leaves it; a context menu on the video sets the
+// playback speed, which holds for later items until changed. None of these
+// makes a player before the first item.
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "stripstatus.h"
+
+class QAudioOutput;
+class QActionGroup;
+class QKeyEvent;
+class QLabel;
+class QMediaPlayer;
+class QMenu;
+class QSlider;
+class QToolButton;
+class QVideoWidget;
+namespace media {
+class StatusLine;
+}  // namespace media
+
+class MediaStrip : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Layout { ControlsOnly, VideoAbove };
+  // The control's play state numbers (media::PlayState), as playStateChanged
+  // reports them: MediaStrip::Playing and so on.
+  using PlayState = media::PlayState;
+  using enum media::PlayState;
+  // How long the player of an item before lives on once another is set.
+  static constexpr int retireDelayMs = 100;
+
+  explicit MediaStrip(Layout layout, QWidget* parent = nullptr);
+  ~MediaStrip() override;
+
+  // The item to play, as a path; setting it loads it and starts it. An empty
+  // path stops and clears the item.
+  void setURL(const QString& path);
+  QString URL() const;
+  // play on the control's `controls`.
+  void play();
+  void pause();
+  void stop();
+
+  int playState() const { return state_; }
+  QString statusText() const { return status_; }
+  double position() const;  // seconds
+  double duration() const;  // seconds; 0 while unknown
+  // Keeps this many pixels free at the right end of the controls row, for a
+  // button the host lays over the strip there.
+  void setTrailingSpace(int pixels);
+
+  bool isMuted() const { return muted_; }
+  void setMuted(bool muted);
+  double playbackRate() const { return rate_; }
+  void setPlaybackRate(double rate);
+  // The video surface alone fills the screen; off puts it back where it was.
+  // Needs a video surface: without an item there is nothing to show.
+  bool isVideoFullScreen() const { return fullScreen_; }
+  void setVideoFullScreen(bool on);
+
+ signals:
+  void playStateChanged(int newState);
+  void statusChanged();
+  void positionChanged(double oldPosition, double newPosition);  // seconds
+  void keyDown(int keyCode, int shift);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void newPlayer();
+  void dropPlayer();
+  void load();
+  void refresh();
+  QString wordsFor(media::Wording w) const;
+  void seekTo(qint64 ms);
+  void showTime(qint64 ms);
+  void watchKeys();
+  bool ownsKey(const QObject* target, const QKeyEvent* k) const;
+  void playerKey(const QKeyEvent* k);
+  bool inVideo(const QObject* o) const;
+  void showSpeedMenu(const QPoint& globalPos);
+
+  Layout layout_;
+  QString url_;
+  QString name_;  // the item's file name, for the status text
+  QMediaPlayer* player_ = nullptr;
+  QAudioOutput* audio_ = nullptr;
+  QWidget* video_ = nullptr;         // the picture's place: surface_, or black while there is none
+  QVideoWidget* surface_ = nullptr;  // the current player's
+  QVideoWidget* spare_ = nullptr;    // a surface whose player is gone
+  QToolButton* playPause_;
+  QToolButton* stop_;
+  QSlider* seek_;
+  QSlider* volume_;
+  media::StatusLine* statusLine_;
+  QLabel* time_;
+  QLabel* speaker_;
+  QMenu* speedMenu_ = nullptr;  // made at its first use
+  QActionGroup* speeds_ = nullptr;
+  QWidget* holder_ = nullptr;  // black in the strip while the video is full screen
+  QWidget* trailing_;
+  int state_ = Undefined;
+  QString status_;
+  bool failed_ = false;
+  bool hadItem_ = false;
+  bool stopped_ = false;  // by the stop button: paused at the start
+  bool muted_ = false;
+  bool fullScreen_ = false;
+  double rate_ = 1.0;
+  // Players of earlier items, waiting to be deleted.
+  struct Retired {
+    QMediaPlayer* player;
+    QVideoWidget* surface;
+  };
+  std::vector<Retired> retired_;
+};

@@ -1,0 +1,124 @@
+// Tones through a real sound server: a private PulseAudio with a null sink,
+// whose monitor is recorded while the tones play. Catches tones that never
+// reach the speaker, come out late or cut short, or at the wrong pitch.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "qtpath.h"
+#include "scratchfolder.h"
+#include "tone.h"
+
+namespace {
+
+struct Tone {
+  double startMs, lengthMs, hz;
+};
+
+// The stretches of sound in a recording of signed 16-bit mono samples, with
+// the pitch each has by its rising zero crossings.
+std::vector<Tone> tonesIn(const QByteArray& raw) {
+  const auto* s = reinterpret_cast<const std::int16_t*>(raw.constData());
+  const qsizetype n = raw.size() / 2;
+  constexpr double perMs = tone::sampleRate / 1000.0;
+  std::vector<std::pair<qsizetype, qsizetype>> spans;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (std::abs(s[i]) < 300) continue;
+    if (spans.empty() || i - spans.back().second > 200)
+      spans.push_back({i, i});
+    else
+      spans.back().second = i;
+  }
+  std::vector<Tone> tones;
+  for (auto [first, last] : spans) {
+    int rising = 0;
+    for (qsizetype i = first + 1; i <= last; ++i) rising += s[i - 1] < 0 && s[i] >= 0;
+    const double ms = static_cast<double>(last - first + 1) / perMs;
+    tones.push_back({static_cast<double>(first) / perMs, ms, rising / (ms / 1000)});
+  }
+  return tones;
+}
+
+class SoundServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir_.path().empty());
+    const QString runtime = suitetest::qtPath(dir_.path()) + QStringLiteral("/run");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("HOME"), suitetest::qtPath(dir_.path()));
+    server_.setProcessEnvironment(env);
+    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server_.start(
+        QStringLiteral("pulseaudio"),
+        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+         QStringLiteral("--use-pid-file=no"), QStringLiteral("--load=module-null-sink sink_name=tones"),
+         QStringLiteral("--load=module-native-protocol-unix")});
+    ASSERT_TRUE(server_.waitForStarted()) << "pulseaudio is part of the test tools";
+    socket_ = runtime + QStringLiteral("/pulse/native");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket_); }, 20000));
+    // This process's own connection, made when the first tone opens the output.
+    qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + socket_));
+
+    recorder_.setProcessEnvironment(env);
+    recorder_.start(QStringLiteral("parec"),
+                    {QStringLiteral("--server=unix:") + socket_, QStringLiteral("-d"),
+                     QStringLiteral("tones.monitor"), QStringLiteral("--format=s16le"),
+                     QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(tone::sampleRate),
+                     QStringLiteral("--raw"), QStringLiteral("--latency-msec=20")});
+    ASSERT_TRUE(recorder_.waitForStarted());
+    // Recording for a fifth of a second before any tone, so none falls before it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().size() > tone::sampleRate * 2 / 5; }, 20000));
+  }
+  void TearDown() override {
+    recorder_.kill();
+    recorder_.waitForFinished();
+    server_.kill();
+    server_.waitForFinished();
+  }
+  const QByteArray& recorded() {
+    recording_ += recorder_.readAllStandardOutput();
+    return recording_;
+  }
+
+  suitetest::ScratchFolder dir_{"tones"};
+  QProcess server_, recorder_;
+  QString socket_;
+  QByteArray recording_;
+};
+
+TEST_F(SoundServer, TonesSoundWholeAtTheirPitchAndInTurn) {
+  tone::Beeper beeper;
+  beeper.beep(4000, 20);
+  QTest::qWait(400);
+  beeper.beep(2000, 100);
+  beeper.beep(500, 200);  // asked for while the one before still sounds
+  std::vector<Tone> tones;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        tones = tonesIn(recorded());
+        return tones.size() >= 3 && recorded().size() / 2 > tones.back().startMs * 48 + 48 * 400;
+      },
+      20000));
+  ASSERT_EQ(tones.size(), 3u);
+  const Tone expected[] = {{0, 20, 4000}, {0, 100, 2000}, {0, 200, 500}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(tones[i].hz, expected[i].hz, expected[i].hz * 0.05);
+    // The ramps at each end fall below the threshold; a tone cut short or
+    // run together with the next one does not pass.
+    EXPECT_GT(tones[i].lengthMs, expected[i].lengthMs * 0.7);
+    EXPECT_LT(tones[i].lengthMs, expected[i].lengthMs * 1.1);
+  }
+  EXPECT_GT(tones[1].startMs - tones[0].startMs, 300) << "the second tone waited for its call";
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+#include "playerwindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+
+#include "codepageqt.h"
+#include "dialogs.h"
+#include "documents.h"
+#include "mediastrip.h"
+#include "playergeometry.h"
+#include "programfolder.h"
+
+using namespace chapterview;
+
+namespace {
+
+// One line: a message box wraps a text wider than about 500 pixels.
+const QString kLegalNotice = QStringLiteral("\u00a9 2026 the Tellmar Trainer authors. All rights reserved.");
+const QColor kDarkGrey(64, 64, 64);
+
+// A rectangle in form units, placed in pixels.
+QRect formRect(int left, int top, int width, int height) {
+  return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
+}
+
+// The face that stands in for MS Sans Serif, at its 8.25 points.
+QFont formFont(bool bold) {
+  QFont f;
+  f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(8.25);
+  f.setBold(bold);
+  return f;
+}
+
+// White text on whatever lies beneath.
+void whiteCaption(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, Qt::white);
+  w->setPalette(p);
+  w->setFont(formFont(true));
+}
+
+void darkBackground(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, kDarkGrey);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+// The application's colours, every role set, so that the frame's white
+// caption and grey background do not reach the text box inside it.
+QPalette ownPalette(const QWidget* w) {
+  QPalette p = QApplication::palette(w);
+  for (int g = 0; g < QPalette::NColorGroups; ++g)
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+      auto group = static_cast<QPalette::ColorGroup>(g);
+      auto role = static_cast<QPalette::ColorRole>(r);
+      p.setBrush(group, role, p.brush(group, role));
+    }
+  return p;
+}
+
+// Text files hold Windows line ends; the text box breaks lines at LF only.
+QString shownText(const std::string& bytes) {
+  QString s = codepage::toQString(bytes);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+
+QString shownName(const std::string& native) {
+  return QFile::decodeName(QByteArray::fromStdString(native));
+}
+
+// The white outline the player lies on.
+class RectangleShape : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+};
+
+// The window's icon: a white play mark on the panel's grey.
+QIcon programIcon() {
+  QPixmap pm(32, 32);
+  pm.fill(kDarkGrey);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  const QPointF mark[] = {{10, 7}, {26, 16}, {10, 25}};
+  p.drawPolygon(mark, 3);
+  return QIcon(pm);
+}
+
+}  // namespace
+
+PlayerWindow::PlayerWindow(const QString& programFolder, QWidget* parent)
+    : PlayerWindow(QFile::encodeName(programFolder), parent) {}
+
+QByteArray PlayerWindow::programFolder() {
+  return QByteArray::fromStdString(programfolder::path().native());
+}
+
+PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
+    : QMainWindow(parent), form_(programFolder.toStdString()) {
+  setObjectName(QStringLiteral("frmPlayer"));
+  setWindowTitle(QString::fromUtf8(kCaption));
+  setWindowIcon(programIcon());
+  // Sizable, with a minimise and no maximise button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+
+  Picture1 = new QWidget(client);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setGeometry(formRect(0, 0, 8775, 9255));
+  darkBackground(Picture1);
+  Picture1->setFont(formFont(false));
+
+  auto makeLabel = [this](const char* name, int top) {
+    auto* l = new QLabel(QStringLiteral("Select Chapter:"), Picture1);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(formRect(360, top, 1335, 195));
+    whiteCaption(l);
+    l->adjustSize();  // sized to its text, from its top-left corner
+    return l;
+  };
+  Label1 = makeLabel("Label1", 240);
+  Label2 = makeLabel("Label2", 720);
+
+  cboChapter = new QComboBox(Picture1);
+  cboChapter->setObjectName(QStringLiteral("cboChapter"));
+  cboChapter->setGeometry(formRect(1800, 240, 6135, 315));
+  cboChapter->setEditable(false);
+  cboChapter->setInsertPolicy(QComboBox::InsertAtBottom);
+  // activated, not currentIndexChanged: picking the same chapter again counts.
+  connect(cboChapter, &QComboBox::activated, this, &PlayerWindow::chapterChoice);
+
+  lstMedia = new QListWidget(Picture1);
+  lstMedia->setObjectName(QStringLiteral("lstMedia"));
+  lstMedia->setGeometry(formRect(1800, 720, 6135, 1230));
+  lstMedia->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstMedia->setSortingEnabled(false);
+  // Every entry is one line of text; with one row height the list need not
+  // measure each of a large chapter's thousands of names.
+  lstMedia->setUniformItemSizes(true);
+  // Every change of the selection, by mouse or arrow key, plays the entry.
+  connect(lstMedia, &QListWidget::itemSelectionChanged, this, &PlayerWindow::mediaChoice);
+  lstMedia->installEventFilter(this);
+
+  Frame1 = new QGroupBox(QStringLiteral("Description"), Picture1);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setGeometry(formRect(240, 2040, 7695, 2055));
+  darkBackground(Frame1);
+  whiteCaption(Frame1);
+
+  txtDescription = new QPlainTextEdit(Frame1);
+  txtDescription->setObjectName(QStringLiteral("txtDescription"));
+  txtDescription->setGeometry(formRect(120, 240, 7455, 1695));
+  txtDescription->setFont(formFont(false));
+  txtDescription->setPalette(ownPalette(txtDescription));
+  txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+  // Made before the player so that the player lies over it.
+  Shape1 = new RectangleShape(Picture1);
+  Shape1->setObjectName(QStringLiteral("Shape1"));
+  Shape1->setGeometry(formRect(240, 4320, 7710, 4455));
+
+  wmp = new MediaStrip(MediaStrip::Layout::VideoAbove, Picture1);
+  wmp->setObjectName(QStringLiteral("wmp"));
+  wmp->setGeometry(formRect(240, 4320, 7695, 4455));
+
+  QMenuBar* bar = menuBar();
+  mnuInfo = bar->addAction(QStringLiteral("Info"));
+  mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
+  mnuHelp = bar->addMenu(QStringLiteral("Help"));
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  mnuAbout = mnuHelp->addAction(QStringLiteral("About"));
+  mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+  mnuManual = mnuHelp->addAction(QStringLiteral("Manual"));
+  mnuManual->setObjectName(QStringLiteral("mnuManual"));
+  mnuExit = bar->addAction(QStringLiteral("Exit"));
+  mnuExit->setObjectName(QStringLiteral("mnuExit"));
+  connect(mnuInfo, &QAction::triggered, this, [this] { openDocument("Info.pdf"); });
+  connect(mnuAbout, &QAction::triggered, this, &PlayerWindow::about);
+  connect(mnuManual, &QAction::triggered, this, [this] { openDocument("PlayerManual.pdf"); });
+  connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+
+  // The design size: its client area below the menu bar.
+  resize(toPixels(designClientWidth), bar->sizeHint().height() + toPixels(designClientHeight));
+}
+
+PlayerWindow::~PlayerWindow() = default;
+
+void PlayerWindow::start() {
+  centreOnScreen();  // a start-up failure box centres on the window
+  load();
+  centreOnScreen();
+  show();
+}
+
+void PlayerWindow::showDescription() {
+  const chapterview::Description& d = form_.txtDescription;
+  txtDescription->setPlainText(d.kind == chapterview::Description::Kind::FileBytes
+                                   ? shownText(d.text)
+                                   : QString::fromStdString(d.text));
+}
+
+void PlayerWindow::load() {
+  form_.load();
+  for (const std::string& name : form_.cboChapter)
+    cboChapter->addItem(shownName(name), QByteArray::fromStdString(name));
+  cboChapter->setCurrentIndex(-1);  // a combo box selects its first entry by itself
+  if (form_.failureBox) {
+    dialogs::messageBox(this, QString::fromUtf8(kProgramTitle), QString::fromStdString(*form_.failureBox),
+                        dialogs::Icon::None);
+    return;
+  }
+  showDescription();
+  applyOuterHeight();
+}
+
+void PlayerWindow::chapterChoice(int index) {
+  const bool described = form_.chapterChoice(index);
+  lstMedia->clear();
+  for (const std::string& name : form_.lstMedia) {
+    // Complete before it goes in, so the list lays it out once.
+    auto* item = new QListWidgetItem(shownName(name));
+    item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    lstMedia->addItem(item);
+  }
+  lstMedia->setCurrentItem(nullptr);
+  if (described) showDescription();
+  applyOuterHeight();
+}
+
+void PlayerWindow::mediaChoice() {
+  const QList<QListWidgetItem*> selected = lstMedia->selectedItems();
+  if (selected.isEmpty() || !form_.mediaChoice(lstMedia->row(selected.first()))) return;
+  showDescription();
+  // The name of the item before stays open until the player has let it go.
+  nativefile::OpenName next(*form_.playing);
+  wmp->setURL(next.name());
+  wmp->play();
+  playing_ = std::move(next);
+  applyOuterHeight();
+  centreVertically();
+}
+
+void PlayerWindow::openDocument(const char* fileName) {
+  if (const auto path = form_.documentPath(fileName)) documents::open(*path);
+}
+
+void PlayerWindow::about() {
+  dialogs::messageBox(this, QString::fromUtf8(kAboutTitle), kLegalNotice, dialogs::Icon::Information);
+}
+
+QMargins PlayerWindow::frame() const {
+  QWindow* w = windowHandle();
+  return w ? w->frameMargins() : QMargins();
+}
+
+void PlayerWindow::applyOuterHeight() {
+  QMargins m = frame();
+  frameUsed_ = m.top() + m.bottom();
+  if (form_.outerHeight) resize(width(), clientHeightFor(*form_.outerHeight, frameUsed_));
+}
+
+void PlayerWindow::centreOnScreen() {
+  form_.started();
+  if (!screen()) return;  // no screen attached: nothing to centre on
+  QRect s = screen()->geometry();
+  QRect f = frameGeometry();
+  move(s.x() + (s.width() - f.width()) / 2, s.y() + (s.height() - f.height()) / 2);
+}
+
+// The screen's full height, taskbar included, against the outer height as
+// it stands now; the left edge stays where the user put it.
+void PlayerWindow::centreVertically() {
+  if (!screen()) return;
+  const float screenHeight = static_cast<float>(screen()->geometry().height() * formUnitsPerPixel);
+  const float windowHeight = static_cast<float>(frameGeometry().height() * formUnitsPerPixel);
+  const float top = centredTop(screenHeight, windowHeight);
+  lastTop_ = top;
+  move(x(), screen()->geometry().y() + static_cast<int>(std::lround(top / formUnitsPerPixel)));
+}
+
+// With nothing selected, the first arrow key selects the entry under the
+// cursor (the first one) rather than stepping past it: the list view puts
+// its cursor on the first entry, unselected, when it gets the focus.
+bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == lstMedia && e->type() == QEvent::KeyPress && lstMedia->count() > 0 &&
+      lstMedia->selectedItems().isEmpty()) {
+    int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+      QListWidgetItem* item = lstMedia->currentItem() ? lstMedia->currentItem() : lstMedia->item(0);
+      lstMedia->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+bool PlayerWindow::event(QEvent* e) {
+  bool handled = QMainWindow::event(e);
+  switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange: {
+      if (!form_.outerHeight || isMinimized()) break;
+      QMargins m = frame();
+      // No frame at all is a passing state (unmapped, minimised), not a new one.
+      if (m.top() + m.bottom() == frameUsed_ || m.isNull()) break;
+      // The frame arrived or changed: the outer height, and the placing we
+      // did just before, were computed without it. Later frame changes only
+      // fix the height and leave the window where the user has it.
+      applyOuterHeight();
+      switch (form_.placementAfterFrameChange()) {
+        case chapterview::Placement::Centred:
+          centreOnScreen();
+          break;
+        case chapterview::Placement::Vertical:
+          centreVertically();
+          break;
+        case chapterview::Placement::None:
+          break;
+      }
+      form_.placementAfterFrameChange();  // once: later changes leave the window where it is
+      break;
+    }
+    default:
+      break;
+  }
+  return handled;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Chapterview's only window, the view of the headless frmPlayer: it maps a
+// pick in cboChapter or lstMedia to the form's handler, shows the form's
+// models in the controls, plays what the form chose in wmp and gives the
+// window the outer height and placing the form asks for. A chapter pick
+// shrinks the window and leaves the player running.
+//
+// Heights are outer heights in form units (title bar and borders included),
+// so they are re-applied whenever the window system's frame becomes known
+// or changes, which on X11 may be only after the window is mapped.
+#include <QMainWindow>
+#include <QMargins>
+#include <optional>
+#include <string>
+
+#include "frmplayer.h"
+#include "nativefile.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class MediaStrip;
+
+class PlayerWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // programFolder: the folder that holds the content, as native bytes
+  // (a name that is not valid text still opens) or as Qt names paths.
+  explicit PlayerWindow(const QByteArray& programFolder, QWidget* parent = nullptr);
+  explicit PlayerWindow(const QString& programFolder, QWidget* parent = nullptr);
+
+  // The folder that holds the running program, as native bytes.
+  static QByteArray programFolder();
+  ~PlayerWindow() override;
+
+  // The load step, then the window shown centred on its screen.
+  void start();
+
+  const chapterview::frmPlayer& form() const { return form_; }
+
+  // The top that the last media choice computed, in form units.
+  std::optional<float> lastTop() const { return lastTop_; }
+
+  // The controls, by the names the window gives them.
+  QWidget* Picture1;
+  QLabel* Label1;
+  QComboBox* cboChapter;
+  QLabel* Label2;
+  QListWidget* lstMedia;
+  QGroupBox* Frame1;
+  QPlainTextEdit* txtDescription;
+  QWidget* Shape1;
+  MediaStrip* wmp;
+  QAction* mnuInfo;
+  QMenu* mnuHelp;
+  QAction* mnuAbout;
+  QAction* mnuManual;
+  QAction* mnuExit;
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void load();
+  void chapterChoice(int index);
+  void mediaChoice();
+  void openDocument(const char* fileName);
+  void about();
+  void showDescription();
+
+  void applyOuterHeight();
+  void centreOnScreen();
+  void centreVertically();
+  QMargins frame() const;
+
+  chapterview::frmPlayer form_;
+  int frameUsed_ = 0;  // frame pixels the last height was computed with
+  std::optional<float> lastTop_;
+  nativefile::OpenName playing_;  // keeps a file open whose name Qt cannot spell
+};

@@ -1,0 +1,49 @@
+#pragma once
+// What the tests of the real window start from: the window on a standard
+// content folder made by the test, with message boxes and the desktop's
+// viewer answered, and the ways a user picks a chapter.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTest>
+#include <memory>
+
+#include "playerwindow.h"
+#include "windowfixture.h"
+
+// Through the drop-down's own list, as a mouse user picks.
+inline void pickChapterRow(PlayerWindow& w, int row) {
+  w.cboChapter->showPopup();
+  QAbstractItemView* view = w.cboChapter->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  view->scrollTo(view->model()->index(row, 0));
+  const QRect r = view->visualRect(view->model()->index(row, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+  ASSERT_FALSE(view->isVisible());
+}
+
+// Down the chapter box by keys until it shows `chapter`, as a keyboard user picks.
+inline void chooseChapterByKeys(PlayerWindow& w, const QString& chapter) {
+  w.cboChapter->setFocus();
+  while (w.cboChapter->currentText() != chapter) QTest::keyClick(w.cboChapter, Qt::Key_Down);
+}
+
+class PlayerWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { content.standard(); }
+
+  void startOn(const QString& folder) {
+    w = std::make_unique<PlayerWindow>(folder);
+    w->start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  }
+
+  int outerHeight() const { return w->frameGeometry().height(); }
+
+  ContentFolder content;
+  BoxCatcher boxes;
+  UrlCatcher urls;
+  std::unique_ptr<PlayerWindow> w;
+};

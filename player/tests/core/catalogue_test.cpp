@@ -1,0 +1,284 @@
+// The catalogue against folder trees made on the spot: what lists, what a
+// description resolves to, and what a failure tells the student.
+#include "catalogue.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+
+#include "scratchfolder.h"
+
+namespace fs = std::filesystem;
+using chapterview::Catalogue;
+
+namespace {
+
+// A fresh program folder. Entries: "name/" makes a folder, "name->target" a
+// symbolic link, "name|" a named pipe, "name=text" a file with that text,
+// anything else an empty file.
+class Tree {
+ public:
+  Tree() : root_(dir_.path().native()) {}
+
+  void add(std::initializer_list<std::string> entries) {
+    for (const std::string& e : entries) addOne(e);
+  }
+  std::string path(const std::string& rel = {}) const { return rel.empty() ? root_ : root_ + "/" + rel; }
+  Catalogue catalogue() const { return Catalogue(root_); }
+
+ private:
+  void addOne(const std::string& e) {
+    if (size_t arrow = e.find("->"); arrow != std::string::npos) {
+      fs::create_symlink(e.substr(arrow + 2), path(e.substr(0, arrow)));
+    } else if (e.ends_with('/')) {
+      fs::create_directories(path(e));
+    } else if (e.ends_with('|')) {
+      ASSERT_EQ(mkfifo(path(e.substr(0, e.size() - 1)).c_str(), 0600), 0);
+    } else {
+      size_t eq = e.find('=');
+      std::ofstream(path(e.substr(0, eq)), std::ios::binary)
+          << (eq == std::string::npos ? "" : e.substr(eq + 1));
+    }
+  }
+  suitetest::ScratchFolder dir_{"chapterview"};
+  std::string root_;
+};
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
+// Which files of a chapter folder become media items. The file system's
+// order is not ours to predict, so lists are compared sorted; a duplicate
+// would still show.
+struct MediaCase {
+  const char* what;
+  std::vector<std::string> entries;  // inside chapter "c"
+  std::vector<std::string> listed;
+};
+
+class MediaListing : public ::testing::TestWithParam<MediaCase> {};
+
+TEST_P(MediaListing, ListsExactlyTheMediaFiles) {
+  Tree t;
+  t.add({"c/", "elsewhere.bin"});
+  for (const std::string& e : GetParam().entries) t.add({"c/" + e});
+  auto media = t.catalogue().listMediaFiles("c");
+  EXPECT_TRUE(media.ok()) << media.failure;
+  EXPECT_EQ(sorted(media.value), sorted(GetParam().listed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, MediaListing,
+    ::testing::Values(
+        MediaCase{"extension in any case, others left out",
+                  {"Intro.AVI", "notes.txt", "Desc_Intro.txt", "Thumbs.db"},
+                  {"Intro.AVI"}},
+        MediaCase{"listed twice in the extensions, listed once", {"clip.mov"}, {"clip.mov"}},
+        MediaCase{"cut at the last dot", {"part.1.wmv", "part.wmv.txt"}, {"part.1.wmv"}},
+        MediaCase{"name that is only an extension", {".mp3"}, {".mp3"}},
+        MediaCase{
+            "near misses", {"clip.mpeg", "clip.mpe", "clip.m4v", "clip.mp", "clip.avi2"}, {"clip.mpeg"}},
+        MediaCase{
+            "every extension",
+            {"a.avi", "b.WMV", "c.Mov", "d.mpg", "e.MPEG", "f.dat", "g.wav", "h.mp3", "i.wma", "j.Mp4"},
+            {"a.avi", "b.WMV", "c.Mov", "d.mpg", "e.MPEG", "f.dat", "g.wav", "h.mp3", "i.wma", "j.Mp4"}},
+        MediaCase{"no dot, trailing dot, extension as whole name", {"noext", "clip.", "wav", "avi "}, {}},
+        MediaCase{"spaces around an entry do not reach the comparison", {"a. wav", "b.wav "}, {}},
+        MediaCase{
+            "folders are not media and are not looked into", {"movie.avi/", "sub/", "sub/inner.wav"}, {}},
+        MediaCase{"links count as what they point to",
+                  {"ok.wav->../elsewhere.bin", "gone.mp3->../nothing.bin", "dir.avi->../c"},
+                  {"ok.wav"}},
+        MediaCase{"a pipe is not a media file", {"stream.wav|"}, {}},
+        MediaCase{"names that are not valid text keep their bytes",
+                  {"\xff\xfe.wav", "caf\xe9.MP3"},
+                  {"\xff\xfe.wav", "caf\xe9.MP3"}},
+        MediaCase{"empty chapter", {}, {}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// What a media file's description resolves to: its path and its bytes.
+struct DescriptionCase {
+  const char* what;
+  std::vector<std::string> entries;  // inside chapter "c"
+  std::string media;
+  std::string descFile;  // relative to the chapter folder
+  std::string text;
+};
+
+class Descriptions : public ::testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(Descriptions, ReadsTheMatchingFileWholeOrNothing) {
+  const DescriptionCase& c = GetParam();
+  Tree t;
+  t.add({"c/"});
+  for (const std::string& e : c.entries) t.add({"c/" + e});
+  Catalogue cat = t.catalogue();
+  EXPECT_EQ(cat.descriptionPath("c", c.media), t.path("c/" + c.descFile));
+  auto text = cat.descriptionText("c", c.media);
+  EXPECT_TRUE(text.ok()) << text.failure;
+  EXPECT_EQ(text.value, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, Descriptions,
+    ::testing::Values(
+        DescriptionCase{"line ends and code-page bytes as they are",
+                        {"Intro.AVI", "Desc_Intro.txt=one\r\ntwo\rthree\n\x80\xe9\r\n"},
+                        "Intro.AVI",
+                        "Desc_Intro.txt",
+                        "one\r\ntwo\rthree\n\x80\xe9\r\n"},
+        DescriptionCase{"base name keeps its inner dots",
+                        {"part.1.wmv", "Desc_part.1.txt=first part", "Desc_part.txt=wrong"},
+                        "part.1.wmv",
+                        "Desc_part.1.txt",
+                        "first part"},
+        DescriptionCase{"empty base name", {".mp3", "Desc_.txt=dot"}, ".mp3", "Desc_.txt", "dot"},
+        DescriptionCase{"missing", {"clip.wav"}, "clip.wav", "Desc_clip.txt", ""},
+        DescriptionCase{"zero length", {"clip.wav", "Desc_clip.txt"}, "clip.wav", "Desc_clip.txt", ""},
+        DescriptionCase{
+            "a folder of that name", {"clip.wav", "Desc_clip.txt/"}, "clip.wav", "Desc_clip.txt", ""},
+        DescriptionCase{
+            "a dangling link", {"clip.wav", "Desc_clip.txt->nowhere"}, "clip.wav", "Desc_clip.txt", ""},
+        DescriptionCase{
+            "a pipe does not block", {"clip.wav", "Desc_clip.txt|"}, "clip.wav", "Desc_clip.txt", ""},
+        DescriptionCase{"a link to a file",
+                        {"clip.wav", "real=linked", "Desc_clip.txt->real"},
+                        "clip.wav",
+                        "Desc_clip.txt",
+                        "linked"},
+        DescriptionCase{"native bytes in the name",
+                        {"\xff.wav", "Desc_\xff.txt=raw"},
+                        "\xff.wav",
+                        "Desc_\xff.txt",
+                        "raw"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Every immediate subfolder is a chapter, whatever its name; files and
+// nested folders are not.
+TEST(Chapters, EverySubfolderAndNothingElse) {
+  Tree t;
+  t.add({"Intro/", "Unit 1.5/", ".hidden/", "Intro/nested/", "caf\xe9/", "readMe1st.txt", "clip.avi",
+         "linked->Intro", "dangling->nowhere", "filelink->clip.avi"});
+  auto chapters = t.catalogue().listChapters();
+  EXPECT_TRUE(chapters.ok()) << chapters.failure;
+  EXPECT_EQ(sorted(chapters.value), sorted({".hidden", "Intro", "Unit 1.5", "caf\xe9", "linked"}));
+
+  Tree empty;
+  empty.add({"readMe1st.txt", "a.wav"});
+  auto none = empty.catalogue().listChapters();
+  EXPECT_TRUE(none.ok());
+  EXPECT_TRUE(none.value.empty());
+}
+
+// A chapter with a dot in its name is opened by its name, not cut.
+TEST(Chapters, DottedChapterListsItsMedia) {
+  Tree t;
+  t.add({"Unit 1.5/", "Unit 1.5/a.wav", "Unit 1.5/Desc_a.txt=about a"});
+  Catalogue cat = t.catalogue();
+  EXPECT_EQ(cat.listMediaFiles("Unit 1.5").value, std::vector<std::string>{"a.wav"});
+  EXPECT_EQ(cat.descriptionText("Unit 1.5", "a.wav").value, "about a");
+  EXPECT_EQ(cat.mediaPath("Unit 1.5", "a.wav"), t.path("Unit 1.5/a.wav"));
+}
+
+TEST(ReadMe, WholeFileOrAFailureNamingThePath) {
+  Tree t;
+  t.add({"readMe1st.txt=Welcome\r\n\r\nto the course\x85"});
+  auto text = t.catalogue().readMeText();
+  EXPECT_TRUE(text.ok());
+  EXPECT_EQ(text.value, "Welcome\r\n\r\nto the course\x85");
+
+  Tree empty;
+  empty.add({"readMe1st.txt"});
+  EXPECT_TRUE(empty.catalogue().readMeText().ok());
+
+  struct {
+    const char* entry;
+    const char* says;
+  } broken[] = {{"other.txt", "was not found"},
+                {"readMe1st.txt/", "not a plain file"},
+                {"readMe1st.txt->nowhere", "was not found"},
+                {"readMe1st.txt|", "not a plain file"}};
+  for (const auto& b : broken) {
+    Tree bad;
+    bad.add({b.entry});
+    auto r = bad.catalogue().readMeText();
+    EXPECT_FALSE(r.ok()) << b.entry;
+    EXPECT_TRUE(r.value.empty()) << b.entry;
+    EXPECT_NE(r.failure.find("\"" + bad.path("readMe1st.txt") + "\""), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find(b.says), std::string::npos) << r.failure;
+  }
+}
+
+// From the root of a tree the separator is not doubled.
+TEST(Paths, PlainJoiningFromAnyFolder) {
+  struct {
+    const char* folder;
+    const char* media;
+    const char* desc;
+  } rows[] = {{"/", "/c/a.b.wav", "/c/Desc_a.b.txt"},
+              {"/srv/course", "/srv/course/c/a.b.wav", "/srv/course/c/Desc_a.b.txt"},
+              {"/srv/course/", "/srv/course/c/a.b.wav", "/srv/course/c/Desc_a.b.txt"}};
+  for (const auto& r : rows) {
+    Catalogue cat(r.folder);
+    EXPECT_EQ(cat.mediaPath("c", "a.b.wav"), r.media);
+    EXPECT_EQ(cat.descriptionPath("c", "a.b.wav"), r.desc);
+  }
+  EXPECT_NE(Catalogue("/").readMeText().failure.find("\"/readMe1st.txt\""), std::string::npos);
+  // A name that looks absolute stays inside the folder.
+  EXPECT_EQ(Catalogue("/srv").mediaPath("/etc", "x.wav"), "/srv//etc/x.wav");
+}
+
+TEST(Failures, MissingProgramFolderAndVanishedChapter) {
+  Tree t;
+  t.add({"Intro/", "Intro/a.wav", "Intro/Desc_a.txt=about"});
+  Catalogue cat = t.catalogue();
+  ASSERT_EQ(cat.listChapters().value, std::vector<std::string>{"Intro"});
+
+  fs::remove_all(t.path("Intro"));
+  auto media = cat.listMediaFiles("Intro");
+  EXPECT_FALSE(media.ok());
+  EXPECT_TRUE(media.value.empty());
+  EXPECT_NE(media.failure.find("\"" + t.path("Intro") + "\""), std::string::npos) << media.failure;
+  EXPECT_NE(media.failure.find("not found"), std::string::npos) << media.failure;
+  auto desc = cat.descriptionText("Intro", "a.wav");
+  EXPECT_TRUE(desc.ok());
+  EXPECT_EQ(desc.value, "");
+
+  t.add({"Intro=now a file"});
+  EXPECT_FALSE(cat.listMediaFiles("Intro").ok());
+
+  Catalogue gone(t.path("no-such-folder"));
+  auto chapters = gone.listChapters();
+  EXPECT_FALSE(chapters.ok());
+  EXPECT_NE(chapters.failure.find(t.path("no-such-folder")), std::string::npos) << chapters.failure;
+}
+
+// Reads that fail for root too: a chapter that is a file, descriptions and
+// the read-me that open but fail to read (/proc/self/mem at offset 0 gives
+// EIO), and a program folder reached through a plain file.
+TEST(Failures, UnreadableFilesAndFolders) {
+  Tree t;
+  t.add(
+      {"plain=x", "open/", "open/b.wav", "open/Desc_b.txt->/proc/self/mem", "readMe1st.txt->/proc/self/mem"});
+  Catalogue cat = t.catalogue();
+  EXPECT_NE(cat.listMediaFiles("plain").failure.find("it is not a folder"), std::string::npos);
+  auto desc = cat.descriptionText("open", "b.wav");
+  EXPECT_FALSE(desc.ok());
+  EXPECT_EQ(desc.value, "");
+  auto readMe = cat.readMeText();
+  EXPECT_FALSE(readMe.ok());
+  EXPECT_NE(readMe.failure.find("cannot be read"), std::string::npos) << readMe.failure;
+  Catalogue through(t.path("plain/below"));
+  auto chapters = through.listChapters();
+  EXPECT_FALSE(chapters.ok());
+  EXPECT_NE(chapters.failure.find("it is not a folder"), std::string::npos) << chapters.failure;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// For tests that start a program file itself on the X server under test, from
+// a folder whose name is not valid text (a Latin-1 name, as an old disc or
+// archive gives it), and watch for its windows by caption.
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QString>
+#include <filesystem>
+
+#include "scratchfolder.h"
+
+namespace suitetest {
+
+// Whether a visible window has exactly this caption.
+inline bool windowNamed(const QString& name) {
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                 QLatin1Char('^') + QRegularExpression::escape(name) + QLatin1Char('$')});
+  xdotool.waitForFinished(10000);
+  return !xdotool.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// A scratch base folder holding program() and an empty working(), both gone
+// with this (the copy of the program and its byte-named folder included), and
+// a private runtime folder for the program's session.
+class ProgramCopy {
+ public:
+  ProgramCopy() : dir_("program"), runtime_("runtime") {
+    chmod(runtime_.path().c_str(), S_IRWXU);
+    std::filesystem::create_directories(working());
+  }
+
+  std::filesystem::path base() const { return dir_.path(); }
+  // "Élève" in Latin-1 bytes: where the program file and what it reads go.
+  std::filesystem::path program() const { return base() / "\xC9l\xE8ve"; }
+  std::filesystem::path working() const { return base() / "work"; }
+
+  // Starts program()/exe from working() on the X server under test.
+  void start(QProcess& process, const QString& exe) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(runtime_.path().c_str()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("BASE"), QFile::decodeName(base().c_str()));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QFile::decodeName(working().c_str()));
+    // QProcess takes a program name as text, which cannot hold the folder's
+    // bytes; the shell's printf can.
+    process.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec \"$BASE/$(printf '\\311l\\350ve')/%1\"").arg(exe)});
+  }
+
+ private:
+  ScratchFolder dir_, runtime_;
+};
+
+}  // namespace suitetest

@@ -1,0 +1,40 @@
+#pragma once
+// The one temporary folder of the suite's tests. No Qt, so the headless
+// tests use it as well.
+#include <filesystem>
+#include <string>
+
+namespace suitetest {
+
+// A new, empty folder below the system's temp folder, removed with all it
+// holds when this goes: names that are not text, read-only files and folders
+// (made writable on the way down), links (removed, never followed).
+// QTemporaryDir leaves such trees behind. path() is empty when no folder
+// could be made.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix = "suitetest");
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Joins rel (native bytes) to path().
+  std::filesystem::path operator/(const std::filesystem::path& rel) const { return path_ / rel; }
+
+  // Writes the bytes exactly as given (no line-end translation), folders made
+  // on the way; returns the file's path.
+  std::filesystem::path write(const std::filesystem::path& rel, const std::string& bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Removes the file, link or whole tree at `path`, byte names and all, as
+// ScratchFolder does. False when something could not be removed.
+bool removeTree(const std::filesystem::path& path);
+
+// The bytes exactly as given, over whatever was there; folders are made on the way.
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace suitetest
