@@ -28,6 +28,8 @@ class WatchKeeper : public QObject {
 
  signals:
   void historyLoaded();
+  // An item was seen through just now: its mark is new.
+  void watchedMarked();
 
  private:
   std::string folder_;

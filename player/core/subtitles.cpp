@@ -1,5 +1,6 @@
 #include "subtitles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -327,6 +328,34 @@ Subtitles readSubtitleFile(const std::string& path) {
 
 std::string subtitleName(std::string_view mediaFileName) {
   return baseName(mediaFileName) + ".srt";
+}
+
+}  // namespace chapterview
+
+namespace chapterview {
+
+std::string findSubtitleFile(const std::string& chapterFolder, std::string_view mediaFileName) {
+  const std::string name = subtitleName(mediaFileName);
+  const std::string folder = chapterFolder.ends_with('/') ? chapterFolder : chapterFolder + "/";
+  struct stat st;
+  if (::stat((folder + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return folder + name;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto same = [&](std::string_view a) {
+    return a.size() == name.size() &&
+           std::equal(a.begin(), a.end(), name.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  };
+  std::string found;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view n = e->d_name;
+      // The first in byte order, so that the choice never depends on the listing.
+      if (same(n) && (found.empty() || n < found) && ::stat((folder + std::string(n)).c_str(), &st) == 0 &&
+          S_ISREG(st.st_mode))
+        found = n;
+    }
+    ::closedir(d);
+  }
+  return found.empty() ? std::string() : folder + found;
 }
 
 }  // namespace chapterview

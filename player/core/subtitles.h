@@ -57,4 +57,9 @@ Subtitles readSubtitleFile(const std::string& path);
 // The name a clip's subtitles carry: its base name and ".srt".
 std::string subtitleName(std::string_view mediaFileName);
 
+// The subtitle file of a clip in its chapter folder: that name exactly, else
+// the first name in the folder equal to it but for ASCII letter case. Empty
+// when there is none.
+std::string findSubtitleFile(const std::string& chapterFolder, std::string_view mediaFileName);
+
 }  // namespace chapterview

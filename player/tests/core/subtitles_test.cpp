@@ -176,10 +176,24 @@ TEST(SubtitleFile, ReadsOnlyPlainFilesAndNoFurtherThanTheLimit) {
   EXPECT_EQ(s.textAt(3500), "");
 }
 
-TEST(SubtitleFile, NameFollowsTheClipsBaseName) {
-  EXPECT_EQ(chapterview::subtitleName("Intro.MP4"), "Intro.srt");
-  EXPECT_EQ(chapterview::subtitleName("part.1.avi"), "part.1.srt");
-  EXPECT_EQ(chapterview::subtitleName(".wav"), ".srt");
+// A clip's subtitles: its base name with ".srt", in any letter case, the
+// exact name first; only a plain file.
+TEST(SubtitleFile, FoundBesideTheClipInAnyLetterCase) {
+  suitetest::ScratchFolder dir("subtitles");
+  ASSERT_FALSE(dir.path().empty());
+  const std::string c = dir.path().string();
+  for (const char* f : {"Intro.srt", "INTRO.SRT", "part.1.SRT", "upper.Srt", "other.srt"}) dir.write(f, "x");
+  std::filesystem::create_directory(dir.path() / "folder.srt");
+  struct Row {
+    const char* media;
+    const char* found;
+  } rows[] = {
+      {"Intro.MP4", "Intro.srt"}, {"intro.avi", "INTRO.SRT"}, {"part.1.avi", "part.1.SRT"},
+      {"UPPER.wmv", "upper.Srt"}, {"folder.mp4", ""},         {"none.mp4", ""},
+      {"part.avi", ""},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(chapterview::findSubtitleFile(c, r.media), *r.found ? c + "/" + r.found : "") << r.media;
 }
 
 }  // namespace
