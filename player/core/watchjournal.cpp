@@ -187,9 +187,9 @@ WatchJournal::WatchJournal(std::string path, Loaded loaded)
     LoadedHistory none;
     none.problem = shared_->problem;
     if (shared_->loaded) shared_->loaded(std::move(none));
-    return;
+    return;  // no thread to join
   }
-  std::thread([s = shared_, path = path_] {
+  thread_ = std::thread([s = shared_, path = path_] {
     RawLog raw = readRaw(path);
     LoadedHistory h;
     h.problem = raw.problem;
@@ -221,7 +221,7 @@ WatchJournal::WatchJournal(std::string path, Loaded loaded)
     }
     s->finished = true;
     s->idle.notify_all();
-  }).detach();
+  });
 }
 
 WatchJournal::~WatchJournal() {
@@ -234,7 +234,15 @@ WatchJournal::~WatchJournal() {
   shared_->stopping = true;
   shared_->wake.notify_all();
   // The last position is worth a moment, not a hung window.
-  shared_->idle.wait_for(lock, std::chrono::milliseconds(500), [&] { return shared_->finished; });
+  const bool done =
+      shared_->idle.wait_for(lock, std::chrono::milliseconds(500), [&] { return shared_->finished; });
+  lock.unlock();
+  // A thread still stuck on the disk finishes on its own, with what it shares.
+  if (!thread_.joinable()) return;
+  if (done)
+    thread_.join();
+  else
+    thread_.detach();
 }
 
 void WatchJournal::append(const WatchEvent& e) {

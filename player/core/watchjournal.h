@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "watchhistory.h"
 
@@ -63,6 +64,7 @@ class WatchJournal {
   struct Shared;
   std::string path_;
   std::shared_ptr<Shared> shared_;
+  std::thread thread_;
 };
 
 }  // namespace chapterview
