@@ -7,7 +7,9 @@ namespace check {
 std::string formatFinding(const Finding& f) {
   std::string out = f.file;
   if (f.line > 0) out += ":" + std::to_string(f.line);
-  out += f.severity == Severity::Error ? ": error: " : ": warning: ";
+  out += f.severity == Severity::Error     ? ": error: "
+         : f.severity == Severity::Warning ? ": warning: "
+                                           : ": note: ";
   out += f.text;
   return out;
 }

@@ -2,13 +2,14 @@
 // One fault or doubt found in a content folder, and the report form editors
 // and build logs read: "file:line: error|warning: text", or "file: ..." when
 // the fault belongs to the whole file. Errors are what the program refuses;
-// warnings are content it takes but a student will trip over.
+// warnings are content it takes but a student will trip over; notes only
+// inform (which way a file was read).
 #include <string>
 #include <vector>
 
 namespace check {
 
-enum class Severity { Warning, Error };
+enum class Severity { Note, Warning, Error };
 
 struct Finding {
   std::string file;  // native path bytes, as the user named the folder

@@ -1,6 +1,7 @@
 #include "codepageqt.h"
 
 #include "codepage.h"
+#include "textform.h"
 
 namespace codepage {
 
@@ -9,6 +10,51 @@ QString toQString(std::string_view bytes) {
   out.reserve(static_cast<qsizetype>(bytes.size()));
   for (char b : bytes) out += QChar(static_cast<char16_t>(toUnicode(static_cast<unsigned char>(b))));
   return out;
+}
+
+namespace {
+
+// Never QString::replace over the whole text: its cost grows faster than
+// the text.
+template <class Char, class Convert>
+QString withLineFeeds(const Char* in, qsizetype n, qsizetype maxLine, Convert convert) {
+  QString out(maxLine > 0 ? n + n / maxLine : n, Qt::Uninitialized);
+  QChar* o = out.data();
+  qsizetype column = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = convert(in[i]);
+    if (c == u'\r' || c == u'\n') {
+      *o++ = u'\n';
+      column = 0;
+      if (c == u'\r' && i + 1 < n && convert(in[i + 1]) == u'\n') ++i;
+      continue;
+    }
+    if (column == maxLine && maxLine > 0) {
+      *o++ = u'\n';
+      column = 0;
+    }
+    *o++ = c;
+    ++column;
+  }
+  out.truncate(o - out.constData());
+  return out;
+}
+
+}  // namespace
+
+QString textFileToQString(std::string_view bytes, bool cut, qsizetype maxLine) {
+  const std::string_view judged = cut ? withoutOpenSequence(bytes) : bytes;
+  FormSniffer sniffer;
+  sniffer.feed(judged);
+  const TextForm form = sniffer.form();
+  if (form == TextForm::CodePage)
+    return withLineFeeds(bytes.data(), static_cast<qsizetype>(bytes.size()), maxLine, [](char b) {
+      return QChar(static_cast<char16_t>(toUnicode(static_cast<unsigned char>(b))));
+    });
+  std::string_view text = judged;
+  if (form == TextForm::Utf8Marked) text.remove_prefix(utf8Mark.size());
+  const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return withLineFeeds(decoded.constData(), decoded.size(), maxLine, [](QChar c) { return c; });
 }
 
 int fromQChar(QChar ch) {

@@ -8,6 +8,7 @@
 // then per entry a name, a kind and a content.
 #include <unistd.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -77,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = usableName(in.until(0));
     const fs::path path = root / name;
     if (fs::exists(fs::symlink_status(path))) continue;
+    // The read-me's own name, in any letter case, is the read-me's case above.
+    std::string folded = name;
+    for (char& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (folded == "readme1st.txt") continue;
     const std::uint8_t kind = in.byte() % 4;
     if (kind == 1) {
       fuzz::writeFile(path, "not a chapter");

@@ -11,6 +11,11 @@ Responder& responder() {
   return r;
 }
 
+std::function<bool(const QString&, const QString&)>& questionResponder() {
+  static std::function<bool(const QString&, const QString&)> r;
+  return r;
+}
+
 }  // namespace
 
 void messageBox(QWidget* parent, const QString& title, const QString& text, Icon icon) {
@@ -26,6 +31,17 @@ void messageBox(QWidget* parent, const QString& title, const QString& text, Icon
                                           : QMessageBox::NoIcon);
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
+}
+
+bool question(QWidget* parent, const QString& title, const QString& text) {
+  if (questionResponder()) return questionResponder()(title, text);
+  QMessageBox box(parent);
+  box.setWindowTitle(title);
+  box.setText(text);
+  box.setIcon(QMessageBox::Question);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> openFile(QWidget* parent, const QString& title) {
@@ -48,6 +64,10 @@ std::optional<QString> openFile(QWidget* parent, const QString& title) {
 
 void setResponder(Responder r) {
   responder() = std::move(r);
+}
+
+void setQuestionResponder(std::function<bool(const QString& title, const QString& text)> answer) {
+  questionResponder() = std::move(answer);
 }
 
 }  // namespace dialogs

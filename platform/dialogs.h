@@ -15,6 +15,9 @@ enum class Icon { None, Information, Stop };
 // Modal box with an OK button only; returns when it is confirmed.
 void messageBox(QWidget* parent, const QString& title, const QString& text, Icon icon);
 
+// A modal question with Yes and No buttons, No the default; true for Yes.
+bool question(QWidget* parent, const QString& title, const QString& text);
+
 // The open-file dialog: all files, single selection, no existence test.
 // Nothing when it is cancelled.
 std::optional<QString> openFile(QWidget* parent, const QString& title);
@@ -26,5 +29,7 @@ struct Responder {
 
 // Set by tests; an empty responder restores the real dialogs.
 void setResponder(Responder r);
+// The same for questions; an empty function restores the real box.
+void setQuestionResponder(std::function<bool(const QString& title, const QString& text)> answer);
 
 }  // namespace dialogs

@@ -1,8 +1,9 @@
 #pragma once
 // One running copy of a program per user: a lock file in the user's runtime
 // folder, never beside the program (its folder may be a read-only disc).
-// The lock of a copy that crashed is stale and taken over; a running copy's
-// lock is never taken, however long it has run.
+// The lock of a copy that crashed is stale and taken over, and so is one that
+// cannot be read or names another machine; a running copy's lock is never
+// taken, however long it has run.
 #include <QString>
 #include <future>
 #include <memory>

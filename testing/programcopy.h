@@ -39,10 +39,13 @@ class ProgramCopy {
   // "Élève" in Latin-1 bytes: where the program file and what it reads go.
   std::filesystem::path program() const { return base() / "\xC9l\xE8ve"; }
   std::filesystem::path working() const { return base() / "work"; }
+  // The runtime folder the program is started with, where its lock lies.
+  const std::filesystem::path& runtime() const { return runtime_.path(); }
 
   // Starts program()/exe from working() on the X server under test.
-  void start(QProcess& process, const QString& exe) const {
+  void start(QProcess& process, const QString& exe, const QProcessEnvironment& extra = {}) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(runtime_.path().c_str()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("BASE"), QFile::decodeName(base().c_str()));

@@ -3,8 +3,9 @@
 // 321 codes, the whole load step against reading the same five files' bytes.
 // Refusing: a 1 GiB lesson whose first line never ends, which the limits
 // refuse at its 40th character, so neither its time nor its memory should
-// grow with the file. The file is sparse (no 1 GiB on disc or in memory) and
-// removed at the end.
+// grow with the file. A 2 GiB guide line: read through once, only its first
+// 70 characters kept, so time grows with the file and memory does not. The
+// big files are sparse (nothing of them on disc) and removed at the end.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,6 +199,71 @@ int main() {
     return ok;
   });
   if (control) std::printf("| check of the measure: 4 MiB of the file held | %ld KiB | | | 1 |\n", *control);
+  // The 2 GiB guide line: 80 characters, a hole of zero bytes, then a line
+  // end and one more line.
+  const bench::LessonFixture longGuide;
+  const auto guide = longGuide.file("guideX1.txt");
+  const auto freshHole = longGuide.folder() / "fresh-hole";
+  for (const auto& p : {guide, freshHole}) {
+    const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string start(80, 'g'), end = "\r\nsecond\r\n";
+    const off_t size = off_t{2} << 30;
+    if (fd < 0 || write(fd, start.data(), start.size()) != static_cast<ssize_t>(start.size()) ||
+        pwrite(fd, end.data(), end.size(), size) != static_cast<ssize_t>(end.size())) {
+      std::perror("files_bench: making the 2 GiB guide");
+      return 1;
+    }
+    close(fd);
+  }
+  // The first read of a hole fills the page cache with zeros, which later
+  // reads find there: the first load is quoted on its own, beside the first
+  // read of a fresh hole of the same size.
+  const auto h0 = std::chrono::steady_clock::now();
+  sink += readWhole(freshHole);
+  const auto h1 = std::chrono::steady_clock::now();
+  std::filesystem::remove(freshHole);
+  bench::NoopPlatform guidePlatform;
+  const auto g0 = std::chrono::steady_clock::now();
+  const bool guideLoaded = loadOnce(longGuide, guidePlatform);
+  const auto g1 = std::chrono::steady_clock::now();
+  if (!guideLoaded) {
+    std::fprintf(stderr, "files_bench: the 2 GiB guide was refused: %s\n", guidePlatform.lastMessage.c_str());
+    return 1;
+  }
+  const auto loadPeakKiB = [](const bench::LessonFixture& fixture) {
+    return childPeakKiB([&] {
+      bench::NoopPlatform p;
+      keyloft::frmKeyloft form(p);
+      form.create();
+      return form.load(fixture.folder());
+    });
+  };
+  std::vector<double> guideExtraKiB;
+  for (int i = 0; i < 3; ++i) {
+    const auto big = loadPeakKiB(longGuide), normal = loadPeakKiB(largest);
+    if (big && normal) guideExtraKiB.push_back(static_cast<double>(*big - *normal));
+  }
+  std::printf("\n");
+  bench::printHeader();
+  bench::compare({{"read the 2 GiB guide's bytes (floor)", {}, [&] { sink += readWhole(guide); }, 1, ""},
+                  {"create + load with a 2 GiB guide line",
+                   {},
+                   [&] {
+                     bench::NoopPlatform p;
+                     sink += loadOnce(longGuide, p);
+                   },
+                   1,
+                   "< 3 s"}},
+                 5);
+  const double coldFloor = std::chrono::duration<double, std::micro>(h1 - h0).count();
+  const double coldLoad = std::chrono::duration<double, std::micro>(g1 - g0).count();
+  std::printf("| 2 GiB guide: first read of a fresh hole of its size (floor) | %s | 1.00 | | 1 |\n",
+              bench::formatUs(coldFloor).c_str());
+  std::printf("| 2 GiB guide line: first load (holes not yet cached) | %s | %.2f | < 3 s | 1 |\n",
+              bench::formatUs(coldLoad).c_str(), coldFloor > 0 ? coldLoad / coldFloor : 0);
+  std::printf("| 2 GiB guide line: extra peak memory of the load | %.0f KiB | | < 50 MiB | %zu |\n",
+              bench::medianOf(guideExtraKiB), guideExtraKiB.size());
+
   std::string shown = refusedPlatform.lastMessage;
   for (std::size_t at = 0; (at = shown.find('\r', at)) != std::string::npos;) shown.replace(at, 1, "\\r");
   std::printf("\nRefusal shown: \"%s\"\n", shown.c_str());

@@ -17,7 +17,9 @@
 // the window is closed as a user closes it (the delete request a window
 // manager sends), so that each run ends cleanly and leaves nothing behind
 // that would change the next start; a program still running 2 s later is
-// killed.
+// killed. The time from that request to the end of the process is reported
+// as well: a window that goes while its process lingers is an end the
+// student still waits for.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -43,7 +45,7 @@ namespace {
 struct Command {
   std::string label;
   std::string path;
-  std::vector<double> mapMs, paintMs, hwmKiB, cpuMs;
+  std::vector<double> mapMs, paintMs, hwmKiB, cpuMs, endMs;
   int failures = 0;
 };
 
@@ -111,7 +113,7 @@ void closeWindow(Display* dpy, Window w) {
 }
 
 struct Sample {
-  double mapMs = 0, paintMs = 0, hwmKiB = 0, cpuMs = 0;
+  double mapMs = 0, paintMs = 0, hwmKiB = 0, cpuMs = 0, endMs = 0;
 };
 
 int damageEvent = 0;
@@ -177,14 +179,16 @@ std::optional<Sample> runOnce(Display* dpy, const Command& c, int settleMs, int 
   const auto hwm = peakKiB(pid);
   // Closed as a user closes it, so that the program ends cleanly and leaves
   // nothing behind (a single-copy lock, say) that would change the next start.
+  const double closed = nowMs();
   if (shown != None) closeWindow(dpy, shown);
   int status = 0;
   rusage ru{};
   bool ended = false;
-  for (int i = 0; i < 200 && !ended; ++i) {
+  while (!ended && nowMs() - closed < 2000) {
     ended = wait4(pid, &status, WNOHANG, &ru) == pid;
-    if (!ended) usleep(10000);
+    if (!ended) usleep(2000);
   }
+  const double endMs = nowMs() - closed;
   if (!ended) {
     kill(pid, SIGKILL);
     wait4(pid, &status, 0, &ru);
@@ -195,7 +199,7 @@ std::optional<Sample> runOnce(Display* dpy, const Command& c, int settleMs, int 
   }
   const double cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
                      static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
-  return Sample{*mapped, *painted, *hwm, cpu};
+  return Sample{*mapped, *painted, *hwm, cpu, endMs};
 }
 
 [[noreturn]] void usage() {
@@ -271,6 +275,7 @@ int main(int argc, char** argv) {
       c.paintMs.push_back(s->paintMs);
       c.hwmKiB.push_back(s->hwmKiB);
       c.cpuMs.push_back(s->cpuMs);
+      c.endMs.push_back(s->endMs);
     }
   }
 
@@ -280,20 +285,21 @@ int main(int argc, char** argv) {
   const double floorKiB = median(cmds.front().hwmKiB);
   std::printf(
       "| program | painted ms | min-max | x floor | mapped ms | peak RSS MiB | x floor | CPU ms to exit | "
-      "runs |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+      "ms close to end (max) | runs |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const auto& c : cmds) {
     if (c.paintMs.empty()) {
-      std::printf("| %s | failed | | | | | | | 0 (%d failed) |\n", c.label.c_str(), c.failures);
+      std::printf("| %s | failed | | | | | | | | 0 (%d failed) |\n", c.label.c_str(), c.failures);
       continue;
     }
     const double ms = median(c.paintMs), kib = median(c.hwmKiB);
     const auto [lo, hi] = std::minmax_element(c.paintMs.begin(), c.paintMs.end());
     const std::string runs =
         std::to_string(c.paintMs.size()) + (c.failures ? " (" + std::to_string(c.failures) + " failed)" : "");
-    std::printf("| %s | %.1f | %.1f-%.1f | %.2f | %.1f | %.1f | %.2f | %.0f | %s |\n", c.label.c_str(), ms,
-                *lo, *hi, floorMs > 0 ? ms / floorMs : 0, median(c.mapMs), kib / 1024,
-                floorKiB > 0 ? kib / floorKiB : 0, median(c.cpuMs), runs.c_str());
+    const double endMax = *std::max_element(c.endMs.begin(), c.endMs.end());
+    std::printf("| %s | %.1f | %.1f-%.1f | %.2f | %.1f | %.1f | %.2f | %.0f | %.0f (%.0f) | %s |\n",
+                c.label.c_str(), ms, *lo, *hi, floorMs > 0 ? ms / floorMs : 0, median(c.mapMs), kib / 1024,
+                floorKiB > 0 ? kib / floorKiB : 0, median(c.cpuMs), median(c.endMs), endMax, runs.c_str());
   }
   XCloseDisplay(dpy);
   bool anyFailed = false;

@@ -1,6 +1,9 @@
 #include "keyloftwindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,14 +15,17 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "boardwidget.h"
 #include "codepageqt.h"
 #include "controls.h"
+#include "dialogs.h"
 #include "inputorder.h"
 #include "keymap.h"
 #include "keyrepeat.h"
 #include "mediastrip.h"
+#include "progresswindow.h"
 #include "qtcolour.h"
 #include "virtualkeys.h"
 
@@ -194,6 +200,93 @@ void KeyloftWindow::buildMenus() {
   report->setObjectName(QStringLiteral("mnuLessonReport"));
   connect(report, &QAction::triggered, this,
           [this] { handle([](frmKeyloft& f) { f.mnuLessonReportClick(); }); });
+  QAction* progress = help->addAction(QStringLiteral("Progress"));
+  progress->setObjectName(QStringLiteral("mnuProgress"));
+  connect(progress, &QAction::triggered, this, &KeyloftWindow::showProgress);
+  QAction* forget = help->addAction(QStringLiteral("Forget my progress"));
+  forget->setObjectName(QStringLiteral("mnuForgetProgress"));
+  connect(forget, &QAction::triggered, this, &KeyloftWindow::forgetProgress);
+}
+
+void KeyloftWindow::keepHistory(const std::filesystem::path& file) {
+  form_->history = nullptr;
+  history_.reset();
+  if (file.empty()) return;
+  history_ = std::make_unique<HistoryService>(file);
+  form_->history = history_.get();
+}
+
+void KeyloftWindow::showProgress() {
+  if (!history_) {
+    dialogs::messageBox(
+        this, QString::fromLatin1(frmKeyloft::programTitle),
+        QStringLiteral("Keyloft keeps no progress here: there is no home folder to keep it in."),
+        dialogs::Icon::Information);
+    return;
+  }
+  if (progress_) {
+    progress_->raise();
+    progress_->activateWindow();
+    return;
+  }
+  progress_ = new ProgressWindow(this, codepage::toQString(form_->caption));
+  progress_->setAttribute(Qt::WA_DeleteOnClose);
+  progress_->setWindowModality(Qt::WindowModal);
+  // Centred on the screen at its full size, not hung from the drill window
+  // where its lower half would leave the screen.
+  progress_->adjustSize();
+  if (QScreen* s = screen()) {
+    const QRect avail = s->availableGeometry();
+    progress_->move(avail.left() + (avail.width() - progress_->width()) / 2,
+                    avail.top() + std::max(0, (avail.height() - progress_->height()) / 2));
+  }
+  progress_->show();
+  // Read on the history's thread; the answer comes back through the event loop.
+  history_->readLesson(form_->lessonFolder, [this](LessonProgress p) {
+    auto shared = std::make_shared<LessonProgress>(std::move(p));
+    QMetaObject::invokeMethod(
+        this,
+        [this, shared] {
+          if (progress_ && history_) progress_->showProgress(*shared, history_->writeProblem());
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void KeyloftWindow::forgetProgress() {
+  const QString title = QString::fromLatin1(frmKeyloft::programTitle);
+  if (!history_) {
+    dialogs::messageBox(this, title,
+                        QStringLiteral("Keyloft keeps no progress here: there is nothing to forget."),
+                        dialogs::Icon::Information);
+    return;
+  }
+  const QString question =
+      QStringLiteral(
+          "Forget every run of the lesson \"%1\"?\nThe speed, accuracy and missed keys of those runs "
+          "cannot be brought back.")
+          .arg(codepage::toQString(form_->caption));
+  if (!dialogs::question(this, title, question)) return;
+  history_->forgetLesson(form_->lessonFolder, [this, title](ForgetOutcome o) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, title, o] {
+          if (o.problem) {
+            dialogs::messageBox(
+                this, title,
+                QStringLiteral("Nothing was forgotten. %1").arg(QString::fromStdString(*o.problem)),
+                dialogs::Icon::Stop);
+          } else {
+            dialogs::messageBox(
+                this, title,
+                o.removed == 0   ? QStringLiteral("There were no runs of this lesson to forget.")
+                : o.removed == 1 ? QStringLiteral("One run of this lesson was forgotten.")
+                                 : QStringLiteral("%1 runs of this lesson were forgotten.").arg(o.removed),
+                dialogs::Icon::Information);
+          }
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFolder) {
@@ -220,8 +313,11 @@ void KeyloftWindow::centre() {
   if (!s) return;
   const QRect avail = s->availableGeometry();
   centredFrame_ = frameGeometry().size();
-  move(avail.left() + (avail.width() - centredFrame_.width()) / 2,
-       avail.top() + (avail.height() - centredFrame_.height()) / 2);
+  // A window larger than its screen (a large scale factor on a small
+  // screen) starts at the top left, where its menu and close box can be
+  // reached, rather than hang off both edges.
+  move(avail.left() + std::max(0, (avail.width() - centredFrame_.width()) / 2),
+       avail.top() + std::max(0, (avail.height() - centredFrame_.height()) / 2));
 }
 
 void KeyloftWindow::sync() {
@@ -318,6 +414,11 @@ bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void KeyloftWindow::closeEvent(QCloseEvent* event) {
+  handle([](frmKeyloft& f) { f.formUnload(); });
+  QMainWindow::closeEvent(event);
 }
 
 bool KeyloftWindow::event(QEvent* event) {

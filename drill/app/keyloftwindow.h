@@ -14,12 +14,15 @@
 // server's detectable auto-repeat, and still drops any release Qt marks as
 // the half of a repeat.
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "frmkeyloft.h"
+#include "historyservice.h"
+#include "progresswindow.h"
 #include "qtdrillplatform.h"
 
 class QInputMethodEvent;
@@ -45,6 +48,15 @@ class KeyloftWindow : public QMainWindow {
   // without a window (another copy runs, or the lesson was refused).
   std::optional<int> startUp(const std::filesystem::path& programFolder);
 
+  // Keeps the student's runs in this history file (Help > Progress shows
+  // them). Without it nothing is kept: the program asks for it, tests may.
+  void keepHistory(const std::filesystem::path& file);
+  HistoryService* history() const { return history_.get(); }
+  // Help > Progress and Help > Forget my progress.
+  void showProgress();
+  void forgetProgress();
+  ProgressWindow* progressWindow() const { return progress_; }
+
   frmKeyloft& form() { return *form_; }
   QtDrillPlatform& platform() { return platform_; }
   QWidget* client() const { return client_; }
@@ -52,6 +64,7 @@ class KeyloftWindow : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildControls();
@@ -85,6 +98,11 @@ class KeyloftWindow : public QMainWindow {
 
   bool centring_ = false;  // shown, its frame not yet known
   QSize centredFrame_;
+  QPointer<ProgressWindow> progress_;
+  // Declared after the form, so it goes first; its answers come back to the
+  // window as queued calls only.
+  std::unique_ptr<HistoryService> history_;
+
   bool closing_ = false;  // widgets going: focus and player events reach no handler
   std::string shownCaption_, shownTime_;
   Rect shownInputBox_{};

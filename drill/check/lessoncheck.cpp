@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -60,23 +61,75 @@ class Checker {
     if (refused && !check::anyError(own)) add(file, 0, Severity::Error, refused->text);
   }
 
-  // Counts the lines without keeping them, and notes the first that reads
-  // as UTF-8.
-  std::optional<std::string> countLines(const std::string& file, std::size_t& n) {
+  // Counts the lines, keeping none longer than `limit`, and notes the first
+  // that reads as UTF-8 where the file is read as Windows-1252. Each line
+  // past the limit goes to onLong with its number.
+  std::optional<std::string> countLines(const std::string& file, std::size_t& n, std::size_t limit,
+                                        const std::function<void(int line)>& onLong) {
     n = 0;
     bool noted = false;
-    return readLines(file, [&](std::string_view line, bool) {
-      ++n;
-      if (!noted) noted = noteUtf8(file, static_cast<int>(n), line);
-      return true;
-    });
+    codepage::TextForm form = codepage::TextForm::CodePage;
+    return readLines(
+        file,
+        [&](std::string_view line, bool tooLong) {
+          ++n;
+          if (!noted && form == codepage::TextForm::CodePage && !utf8Outside_)
+            noted = noteUtf8(file, static_cast<int>(n), line);
+          if (tooLong) onLong(static_cast<int>(n));
+          return true;
+        },
+        limit, LongLines::Cut, &form);
   }
 
   bool noteUtf8(const std::string& file, int line, std::string_view text) {
     if (!check::looksLikeUtf8(text)) return false;
     add(file, line, Severity::Warning,
-        "the file is saved as UTF-8, but Keyloft reads Windows-1252: " + check::misreadExample(text));
+        "the line is UTF-8, but the file as a whole is not, so Keyloft reads it as Windows-1252: " +
+            check::misreadExample(text));
     return true;
+  }
+
+  // Which way Keyloft reads the file, where the two ways differ, and the
+  // mend for UTF-8 that holds characters the code page lacks.
+  void checkForm(const std::string& file) {
+    utf8Outside_ = false;
+    const auto sniffed = codepage::sniffFile(file);
+    if (!sniffed || sniffed->ascii()) return;
+    const std::string convert = "; convert it with: " + codepage::iconvLine(file);
+    switch (sniffed->form()) {
+      case codepage::TextForm::Utf8Marked:
+        add(file, 0, Severity::Note, "read as UTF-8: the file starts with a byte-order mark");
+        if (sniffed->outsideCodePage())
+          add(file, 0, Severity::Warning,
+              std::string("holds characters Windows-1252 does not have, which Keyloft shows as '") +
+                  codepage::missingCharacter + "'" + convert);
+        break;
+      case codepage::TextForm::Utf8:
+        add(file, 0, Severity::Note, "read as UTF-8");
+        break;
+      case codepage::TextForm::CodePage:
+        if (sniffed->validUtf8() && sniffed->outsideCodePage()) {
+          utf8Outside_ = true;
+          add(file, 0, Severity::Warning,
+              "the file is saved as UTF-8 with characters Windows-1252 does not have, so Keyloft reads it "
+              "as Windows-1252 and every accented letter shows as two odd characters" +
+                  convert);
+        } else {
+          add(file, 0, Severity::Note, "read as Windows-1252");
+        }
+        break;
+    }
+  }
+
+  std::function<void(int)> warnLong(const std::string& file, const char* what, std::size_t limit,
+                                    const char* where,
+                                    std::size_t shownLines = static_cast<std::size_t>(-1)) {
+    return [this, file, what, limit, where, shownLines](int line) {
+      if (static_cast<std::size_t>(line) > shownLines) return;
+      add(file, line, Severity::Warning,
+          std::string(what) + " has more than " + std::to_string(limit) + " characters; " + where +
+              " shows the first " + std::to_string(limit));
+    };
   }
 
   // A file's findings in line order, the whole-file ones first.
@@ -91,7 +144,11 @@ class Checker {
     std::string title;
     const auto refused = coach_.GetTitle(file, title);
     std::size_t n = 0;
-    readable(file, countLines(file, n));
+    int longLine = 0;
+    checkForm(file);
+    if (readable(file, countLines(file, n, maxTitleLength, [&](int line) { longLine = line; })) &&
+        longLine == static_cast<int>(n))
+      warnLong(file, "the title", maxTitleLength, "the title bar")(longLine);
     judge(file, refused, first);
     sortFrom(first);
   }
@@ -101,7 +158,10 @@ class Checker {
     const std::size_t first = findings_.size();
     const auto refused = coach_.getGuideX(file);
     std::size_t n = 0;
-    const bool read = readable(file, countLines(file, n));
+    checkForm(file);
+    const bool read = readable(file, countLines(file, n, messageBoardCells,
+                                                warnLong(file, "the guide text", messageBoardCells,
+                                                         "the message board", tables_.guideTexts.size())));
     judge(file, refused, first);
     if (!read || refused) return false;
     if (n > tables_.guideTexts.size())
@@ -119,7 +179,9 @@ class Checker {
     int r = 0;
     bool cut = false;
     std::array<bool, 256> seen{};
-    bool utf8Noted = false;
+    checkForm(file);
+    codepage::TextForm form = codepage::TextForm::CodePage;
+    bool utf8Noted = utf8Outside_;
     const auto failed = readLines(
         file,
         [&](std::string_view line, bool tooLong) {
@@ -131,11 +193,11 @@ class Checker {
             cut = true;
             return false;
           }
-          if (!utf8Noted) utf8Noted = noteUtf8(file, r, line);
+          if (!utf8Noted && form == codepage::TextForm::CodePage) utf8Noted = noteUtf8(file, r, line);
           checkRow(file, r, line, guideRead, seen);
           return true;
         },
-        walkLineLimit);
+        walkLineLimit, LongLines::Stop, &form);
     if (!readable(file, failed)) return judge(file, refused, before);
     if (!cut && r > maxLessonLines)
       add(file, maxLessonLines + 1, Severity::Error,
@@ -231,7 +293,10 @@ class Checker {
     const std::size_t first = findings_.size();
     const auto refused = loader(tables_, file);
     std::size_t n = 0;
-    const bool read = readable(file, countLines(file, n));
+    checkForm(file);
+    const bool read = readable(
+        file, countLines(file, n, messageBoardCells,
+                         warnLong(file, "the message", messageBoardCells, "the message board", shownLines)));
     judge(file, refused, first);
     if (!read || refused) return;
     if (n < shownLines)
@@ -245,13 +310,16 @@ class Checker {
   LessonTables tables_;
   clsLessonCoach coach_;
   std::vector<Finding> findings_;
+  bool utf8Outside_ = false;  // the file being checked is UTF-8 read as Windows-1252
 };
 
 }  // namespace
 
 std::vector<check::Finding> checkLessonFolder(const std::filesystem::path& tt) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(tt, ec))
+  // Something that is there but cannot be entered (a link loop, a folder
+  // without access) fails at each file, as Keyloft does.
+  if (!std::filesystem::exists(std::filesystem::symlink_status(tt, ec)))
     return {Finding{tt.string(), 0, Severity::Error, "no such folder; Keyloft reads its lesson from here"}};
   return Checker(tt).run();
 }

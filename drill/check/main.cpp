@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "commandline.h"
 #include "lessoncheck.h"
 #include "programfolder.h"
 
@@ -23,29 +24,45 @@ fs::path defaultFolder() {
   return dir.parent_path() / "Keyloft" / "tt";
 }
 
-int usage() {
-  std::fputs("usage: keyloft-check [lesson-folder | Keyloft-folder]\n", stderr);
-  return 2;
-}
+constexpr const char* kHelp =
+    "Usage: %s [LESSON-FOLDER | KEYLOFT-FOLDER]\n"
+    "Report every problem of a Keyloft lesson folder at once.\n"
+    "\n"
+    "One problem per line, as FILE:LINE: error|warning: TEXT. Errors are what\n"
+    "Keyloft refuses; warnings are what it takes but a student will trip over.\n"
+    "\n"
+    "A Keyloft folder may be named in place of its tt folder. Without a folder,\n"
+    "the tt folder beside this tool is checked, or else ../Keyloft/tt.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 when Keyloft takes the lesson (warnings may remain), 1 when\n"
+    "it would refuse it, 2 on a wrong command line.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   fs::path folder;
-  if (argc > 2) return usage();
-  if (argc == 2) {
-    const std::string arg = argv[1];
-    if (arg == "-h" || arg == "--help") {
-      usage();
-      return 0;
-    }
-    if (arg.size() > 1 && arg[0] == '-') return usage();
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (commandline::isHelp(argv[i])) return commandline::printHelp(argv, kHelp);
+    if (commandline::isVersion(argv[i])) return commandline::printVersion(argv);
+    if (arg.size() > 1 && arg[0] == '-') return commandline::refuse(argv, "unrecognized option", argv[i]);
+    if (!folder.empty()) return commandline::refuse(argv, "more than one folder given:", argv[i]);
     folder = arg;
-    // Named by the program's folder rather than the lesson's.
-    std::error_code ec;
-    if (!fs::exists(folder / "ex.txt", ec) && fs::is_directory(folder / "tt", ec)) folder /= "tt";
-  } else {
+  }
+  if (folder.empty()) {
     folder = defaultFolder();
+  } else {
+    // Named by the program's folder rather than the lesson's. Whatever is
+    // there by the name tt counts, a link loop included, so that the report
+    // names the files Keyloft would fail on.
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(folder / "ex.txt", ec)) &&
+        fs::exists(fs::symlink_status(folder / "tt", ec)))
+      folder /= "tt";
   }
   const auto findings = keyloft::checkLessonFolder(folder);
   std::fputs(check::formatReport(findings).c_str(), stdout);

@@ -68,21 +68,29 @@ std::optional<Refusal> clsLessonCoach::getNewLesson(const std::filesystem::path&
 
 std::optional<Refusal> clsLessonCoach::getGuideX(const std::filesystem::path& pathName) {
   std::size_t k = 0;
-  auto failed = readLines(pathName, [&](std::string_view line, bool) {
-    tables_.guideTexts[k++] = std::string(line);
-    // Lines past the last code the table serves have no place: stop reading.
-    return k < tables_.guideTexts.size();
-  });
+  auto failed = readLines(
+      pathName,
+      [&](std::string_view line, bool) {
+        tables_.guideTexts[k++] = std::string(line);
+        // Lines past the last code the table serves have no place: stop reading.
+        return k < tables_.guideTexts.size();
+      },
+      messageBoardCells, LongLines::Cut);
   if (failed) return fileRefusal("guide", pathName, *failed);
   return std::nullopt;
 }
 
 std::optional<Refusal> clsLessonCoach::GetTitle(const std::filesystem::path& pathName, std::string& title) {
   std::string last;
-  auto failed = readLines(pathName, [&](std::string_view line, bool) {
-    last.assign(line);
-    return true;
-  });
+  // A title bar shows no more, and the window system refuses a caption of
+  // megabytes outright.
+  auto failed = readLines(
+      pathName,
+      [&](std::string_view line, bool) {
+        last.assign(line);
+        return true;
+      },
+      maxTitleLength, LongLines::Cut);
   if (failed) return fileRefusal("title", pathName, *failed);
   title = std::move(last);
   return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "codepage.h"
 #include "drillrules.h"
 
 namespace keyloft {
@@ -43,6 +44,7 @@ bool frmKeyloft::load(const std::filesystem::path& programFolder) {
   platform_.setTopmost(true);
 
   const auto tt = programFolder / "tt";
+  lessonFolder = tt.native();
   std::string title;
   if (auto r = coach.GetTitle(tt / "Title1.txt", title)) return refuse(*r);
   caption = title;
@@ -141,6 +143,7 @@ void frmKeyloft::evaluate(int charCode, bool firstPosition) {
       Timer3.stop();
       lblProgressWidth = picProgressWidth * 15.0;
     }
+    recordRun(true);
   }
   display.showAlone(message0, lblMessage0);
   showScoreLine();
@@ -208,7 +211,27 @@ void frmKeyloft::activate() {
 }
 
 void frmKeyloft::exitNow() {
+  formUnload();
   platform_.endProgram(0);
+}
+
+void frmKeyloft::formUnload() {
+  if (coach.Counter_1 + coach.Counter_2 > 0) recordRun(false);
+}
+
+void frmKeyloft::recordRun(bool complete) {
+  // One record per run: the finished lesson, or else what the student got to.
+  if (runRecorded_ || !history) return;
+  runRecorded_ = true;
+  RunRecord r;
+  r.folder = lessonFolder;
+  r.title = codepage::toUtf8(caption);
+  r.complete = complete;
+  r.seconds = watchHours * 3600 + watchMinutes * 60 + watchSeconds;
+  r.right = coach.Counter_2;
+  r.wrong = coach.Counter_1;
+  r.misses = misses.misses();
+  history->record(std::move(r));
 }
 
 void frmKeyloft::about() {

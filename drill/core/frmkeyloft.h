@@ -14,6 +14,7 @@
 #include "drillplatform.h"
 #include "lessonfiles.h"
 #include "lessonreport.h"
+#include "runhistory.h"
 
 namespace keyloft {
 
@@ -54,6 +55,9 @@ class frmKeyloft {
   void exitNow();
   void about();
   void mnuLessonReportClick();
+  // The window is closing: a run with at least one judged key that no
+  // record has told of yet is recorded as unfinished.
+  void formUnload();
   void image1Click();
   void mpNotification();
 
@@ -82,6 +86,10 @@ class frmKeyloft {
   std::array<int, 42> typedCodeAt{};
   // Each wrong key's expected character and what was typed instead, for the report.
   MissTally misses;
+  // Where the run goes when the lesson is done or the window closes; the
+  // program sets it, a test may. The lesson folder names the lesson there.
+  RunSink* history = nullptr;
+  std::string lessonFolder;  // native bytes, set by load()
 
   static constexpr const char* programTitle = "prjKeyloft";
   static constexpr const char* startPrompt = "click in the box below to begin typing...";
@@ -92,8 +100,10 @@ class frmKeyloft {
   void evaluate(int charCode, bool firstPosition);
   const std::string& guideFor(const std::string& ch) const;
   void showScoreLine();
+  void recordRun(bool complete);
 
   DrillPlatform& platform_;
+  bool runRecorded_ = false;
 };
 
 }  // namespace keyloft

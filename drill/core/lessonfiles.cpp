@@ -1,5 +1,8 @@
 #include "lessonfiles.h"
 
+#include <sys/types.h>
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,8 +26,60 @@ std::string reasonFromErrno(int error) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t chunkSize = 1 << 20;
+
+// Splits decoded characters into lines and hands each over.
+class LineSplitter {
+ public:
+  LineSplitter(const LineSink& onLine, std::size_t limit, LongLines longLines)
+      : onLine_(onLine), limit_(limit), longLines_(longLines) {}
+
+  bool stopped() const { return stopped_; }
+  // Inside a long line whose rest is skipped unread.
+  bool skipping() const { return skipping_; }
+
+  void character(char c) {
+    line_.push_back(c);
+    if (line_.size() <= limit_) return;
+    if (longLines_ == LongLines::Stop) {
+      onLine_(line_, true);
+      stopped_ = true;
+      return;
+    }
+    line_.resize(limit_);
+    skipping_ = true;
+  }
+  void lineEnd() {
+    if (!onLine_(line_, skipping_)) stopped_ = true;
+    line_.clear();
+    skipping_ = false;
+  }
+  void fileEnd() {
+    if (!line_.empty() || skipping_) lineEnd();
+  }
+
+ private:
+  const LineSink& onLine_;
+  std::size_t limit_;
+  LongLines longLines_;
+  std::string line_;
+  bool stopped_ = false, skipping_ = false;
+};
+
+const char* findLineEnd(const char* from, const char* to) {
+  const auto n = static_cast<std::size_t>(to - from);
+  const void* lf = std::memchr(from, '\n', n);
+  const void* cr =
+      std::memchr(from, '\r', lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : n);
+  return static_cast<const char*>(cr ? cr : lf);
+}
+
+}  // namespace
+
 std::optional<std::string> readLines(const std::filesystem::path& file, const LineSink& onLine,
-                                     std::size_t lineLimit) {
+                                     std::size_t lineLimit, LongLines longLines, codepage::TextForm* form) {
   std::error_code ec;
   // A folder opens without error on some systems; only reading it fails.
   if (std::filesystem::is_directory(file, ec)) return "it cannot be read (it is a folder)";
@@ -34,36 +89,88 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
   if (!f) return reasonFromErrno(errno != 0 ? errno : EIO);
+  // A small file needs no large buffer: most of the five are a few KiB.
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  std::vector<char> buffer(
+      ec ? chunkSize : static_cast<std::size_t>(std::clamp<std::uintmax_t>(size + 1, 4096, chunkSize)));
+  const auto readChunk = [&](std::vector<char>& into, std::size_t& got) -> std::optional<std::string> {
+    got = std::fread(into.data(), 1, into.size(), f.get());
+    if (got < into.size() && std::ferror(f.get())) return reasonFromErrno(errno != 0 ? errno : EIO);
+    return std::nullopt;
+  };
 
-  std::string line;
+  // ASCII reads the same both ways, so the form is judged only at the first
+  // byte that is not: from there to the end of the file (or until the rest
+  // cannot matter), after which reading goes on where it was. A file that is
+  // ASCII as far as it is read costs one pass.
+  std::optional<codepage::TextForm> textForm;
+  off_t chunkStart = 0;
+  std::size_t got = 0;
+  const auto judgeFrom = [&](const char* from) -> std::optional<std::string> {
+    const off_t at = chunkStart + (from - buffer.data());
+    codepage::FormSniffer sniffer(at == 0);
+    sniffer.feed(std::string_view(from, static_cast<std::size_t>(buffer.data() + got - from)));
+    if (!sniffer.decided() && got == buffer.size()) {
+      std::vector<char> ahead(buffer.size());
+      for (std::size_t n = ahead.size(); n == ahead.size() && !sniffer.decided();) {
+        if (auto failed = readChunk(ahead, n)) return failed;
+        sniffer.feed(std::string_view(ahead.data(), n));
+      }
+      if (fseeko(f.get(), chunkStart + static_cast<off_t>(got), SEEK_SET) != 0) return reasonFromErrno(errno);
+    }
+    textForm = sniffer.form();
+    if (form) *form = *textForm;
+    return std::nullopt;
+  };
+
+  LineSplitter lines(onLine, lineLimit, longLines);
+  codepage::Utf8Decoder decoder;
+  const auto put = [&](char c) { lines.character(c); };
   bool afterCr = false;
-  std::vector<char> buffer(64 * 1024);
-  for (;;) {
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f.get());
-    for (std::size_t i = 0; i < got; ++i) {
-      const char c = buffer[i];
+  for (got = buffer.size(); got == buffer.size(); chunkStart += static_cast<off_t>(got)) {
+    if (auto failed = readChunk(buffer, got)) return failed;
+    const char* at = buffer.data();
+    const char* const end = buffer.data() + got;
+    while (at < end) {
+      if (lines.skipping()) {
+        // CR and LF never occur inside a UTF-8 sequence, so the rest of a
+        // long line is passed over without decoding it.
+        const char* lineEnd = findLineEnd(at, end);
+        const char* const stop = lineEnd ? lineEnd : end;
+        if (!textForm && !codepage::isAscii(std::string_view(at, static_cast<std::size_t>(stop - at))))
+          if (auto failed = judgeFrom(at)) return failed;
+        at = stop;
+        if (!lineEnd) break;
+        decoder.reset();
+      }
+      const char c = *at;
+      if (!textForm && static_cast<unsigned char>(c) >= 0x80) {
+        if (auto failed = judgeFrom(at)) return failed;
+        // Only a mark at the very start makes this form, so it lies here.
+        if (*textForm == codepage::TextForm::Utf8Marked) at += codepage::utf8Mark.size();
+        continue;
+      }
+      ++at;
       if (afterCr) {
         afterCr = false;
         if (c == '\n') continue;  // the LF of a CR LF pair
       }
+      const bool utf8 = textForm && *textForm != codepage::TextForm::CodePage;
       if (c == '\r' || c == '\n') {
         afterCr = c == '\r';
-        if (!onLine(line, false)) return std::nullopt;
-        line.clear();
-        continue;
+        if (utf8) decoder.flush(put);
+        if (!lines.stopped()) lines.lineEnd();
+      } else if (utf8) {
+        decoder.put(static_cast<unsigned char>(c), put);
+      } else {
+        lines.character(c);
       }
-      line.push_back(c);
-      if (line.size() > lineLimit) {
-        onLine(line, true);
-        return std::nullopt;
-      }
-    }
-    if (got < buffer.size()) {
-      if (std::ferror(f.get())) return reasonFromErrno(errno != 0 ? errno : EIO);
-      break;
+      if (lines.stopped()) return std::nullopt;
     }
   }
-  if (!line.empty()) onLine(line, false);
+  if (!lines.skipping()) decoder.flush(put);
+  if (!lines.stopped()) lines.fileEnd();
+  if (!textForm && form) *form = codepage::TextForm::CodePage;
   return std::nullopt;
 }
 
@@ -81,10 +188,14 @@ Refusal fileRefusal(std::string_view whatFile, const std::filesystem::path& file
 namespace {
 std::optional<Refusal> loadAll(std::vector<std::string>& table, std::string_view whatFile,
                                const std::filesystem::path& file) {
-  auto failed = readLines(file, [&](std::string_view line, bool) {
-    table.emplace_back(line);
-    return true;
-  });
+  // The message board shows 70 cells of a line; no more is kept.
+  auto failed = readLines(
+      file,
+      [&](std::string_view line, bool) {
+        table.emplace_back(line);
+        return true;
+      },
+      messageBoardCells, LongLines::Cut);
   if (failed) return fileRefusal(whatFile, file, *failed);
   return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The five text files of the lesson folder and the tables they fill. A file
-// is read as lines of code-page bytes; CR LF, CR and LF each end a line, and
-// a line end at the very end of the file opens no further line.
+// is read as lines of code-page characters; CR LF, CR and LF each end a line,
+// and a line end at the very end of the file opens no further line.
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drillplatform.h"
+#include "textform.h"
 
 namespace keyloft {
 
@@ -50,13 +51,29 @@ struct LessonTables {
   std::vector<std::string> endingFlashLines;
 };
 
-// Calls onLine for each line in file order until it returns false. A line
-// that grows past lineLimit bytes is handed over at once, cut at lineLimit + 1
-// bytes with tooLong set, and reading stops there: an endless line costs
-// neither time nor memory. Returns the reason when the file cannot be read.
+// How a line longer than the limit is handed over: cut at lineLimit + 1
+// characters with reading stopped there (a lesson row, refused at once), or
+// cut at lineLimit characters with the rest of it skipped unstored and
+// reading going on (a text no board shows further).
+enum class LongLines { Stop, Cut };
+
+// Calls onLine for each line in file order until it returns false; tooLong
+// says the line was longer than lineLimit characters. The file is read as
+// code-page bytes or as UTF-8 (see textform.h), and lines come as code-page
+// bytes either way, so limits count characters; a byte-order mark is not
+// part of the first line. Time is linear in the file and memory bounded by
+// the limit. `form`, when given, receives the way the file was read.
+// Returns the reason when the file cannot be read.
 using LineSink = std::function<bool(std::string_view line, bool tooLong)>;
 std::optional<std::string> readLines(const std::filesystem::path& file, const LineSink& onLine,
-                                     std::size_t lineLimit = static_cast<std::size_t>(-1));
+                                     std::size_t lineLimit = static_cast<std::size_t>(-1),
+                                     LongLines longLines = LongLines::Stop,
+                                     codepage::TextForm* form = nullptr);
+
+// The most characters a line of the title, guide and flash files keeps: the
+// title bar's share, and the 70 cells of the message board.
+inline constexpr std::size_t maxTitleLength = 255;
+inline constexpr std::size_t messageBoardCells = 70;
 
 // "Cannot open the lesson file /x/tt/ex.txt: it does not exist." The path is
 // shown as UTF-8; bytes that are not UTF-8 show as U+FFFD.

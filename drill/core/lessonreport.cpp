@@ -43,8 +43,8 @@ std::int64_t roundedQuotient(std::int64_t n, std::int64_t d) {
 
 std::string speedLine(int judged, std::int64_t seconds) {
   if (seconds <= 0) return "Speed: no time counted yet";
-  const std::int64_t perMinute = roundedQuotient(std::int64_t{judged} * 60, seconds);
-  const std::int64_t wordTenths = roundedQuotient(std::int64_t{judged} * 600, seconds * wordLength);
+  const std::int64_t perMinute = charactersPerMinute(judged, seconds);
+  const std::int64_t wordTenths = wordsPerMinuteTenths(judged, seconds);
   return "Speed: " + std::to_string(perMinute) + " characters per minute, " +
          std::to_string(wordTenths / 10) + "." + std::to_string(wordTenths % 10) + " words per minute";
 }
@@ -75,6 +75,14 @@ std::vector<Missed> missedCharacters(const MissTally& tally) {
 }
 
 }  // namespace
+
+std::int64_t charactersPerMinute(std::int64_t judged, std::int64_t seconds) {
+  return roundedQuotient(judged * 60, seconds);
+}
+
+std::int64_t wordsPerMinuteTenths(std::int64_t judged, std::int64_t seconds) {
+  return roundedQuotient(judged * 600, seconds * wordLength);
+}
 
 void MissTally::add(unsigned char expected, int typed) {
   const auto before = [](const Miss& m, std::pair<unsigned char, int> key) {

@@ -2,6 +2,7 @@
 // The lesson report: what the drill has counted so far, as one text for a
 // message box. The form keeps a MissTally beside its right and wrong counts;
 // lessonReport() only reads figures, so showing it changes nothing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct LessonFigures {
   int hours = 0, minutes = 0, seconds = 0;  // the stopwatch as shown
   const MissTally* misses = nullptr;
 };
+
+// Speeds over the stopwatch time, rounded half up: judged keys per minute,
+// and words (five keys) per minute in tenths. The seconds must be above 0.
+std::int64_t charactersPerMinute(std::int64_t judged, std::int64_t seconds);
+std::int64_t wordsPerMinuteTenths(std::int64_t judged, std::int64_t seconds);
 
 // UTF-8, one figure a line joined by "\n". Speeds count every judged key over
 // the stopwatch time. The three characters missed most follow, each with its

@@ -6,8 +6,12 @@
 #include <utime.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <functional>
+
 #include "qtpath.h"
 #include "scratchfolder.h"
 
@@ -65,6 +69,45 @@ TEST_F(SingleCopyTest, LockOfAKilledCopyIsTakenOver) {
   child.kill();
   child.waitForFinished();
   EXPECT_FALSE(SingleCopy(QStringLiteral("Prog")).anotherCopyRunning());
+}
+
+// Whatever lies in the lock's place, only a live copy keeps a second out: an
+// empty, garbled or dangling lock, another machine's, or a folder.
+TEST_F(SingleCopyTest, DamagedLockDoesNotLockOut) {
+  const QString path = suitetest::qtPath(runtime_.path()) + QStringLiteral("/Prog.lock");
+  const auto writeLock = [&](const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } rows[] = {
+      {"empty", [&] { writeLock({}); }},
+      {"garbled", [&] { writeLock("\xFF\x00 not a lock\n\n\n"); }},
+      {"another machine's",
+       [&] {
+         writeLock(QByteArray::number(QCoreApplication::applicationPid()) + "\nProg\nelsewhere.example\n");
+       }},
+      {"dangling link",
+       [&] { QFile::link(suitetest::qtPath(runtime_.path()) + QStringLiteral("/nowhere"), path); }},
+      {"a folder", [&] { QDir().mkpath(path + QStringLiteral("/inside")); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.make();
+    {
+      SingleCopy copy(QStringLiteral("Prog"));
+      EXPECT_FALSE(copy.anotherCopyRunning());
+      // Where a lock could be taken, it now keeps a second copy out.
+      if (QFileInfo(path).isFile()) {
+        EXPECT_TRUE(SingleCopy(QStringLiteral("Prog")).anotherCopyRunning());
+      }
+    }
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+  }
 }
 
 // The child of the test above, run only by it: takes the lock and waits to be killed.

@@ -1,11 +1,34 @@
+// Chapterview: plays the chapters of videos in the folder beside the program.
 #include <QApplication>
 
+#include "commandline.h"
+#include "displayplatform.h"
 #include "playerwindow.h"
+#include "windowgone.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: %s [OPTION]...\n"
+    "Video player for a course of chapters.\n"
+    "\n"
+    "Pick a chapter, then an item: its description is shown and it plays.\n"
+    "The course is the folder that holds the program file: each subfolder is a\n"
+    "chapter and the media files in it are its items. To watch a course of your\n"
+    "own, copy the program's whole folder, put your chapters and readMe1st.txt\n"
+    "in the copy in place of the sample ones and start the copy.\n"
+    "\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  if (auto code = commandline::answerInfo(argc, argv, kHelp)) return *code;
+  displayplatform::Arguments args(argc, argv);
+  QApplication app(args.argc(), args.argv());
+  if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   // The content lies beside the program, wherever the folder was copied.
   PlayerWindow window(PlayerWindow::programFolder());
   window.start();
+  windowgone::endWhenDestroyed(window);
   return app.exec();
 }

@@ -21,6 +21,7 @@
 #include "mediastrip.h"
 #include "playergeometry.h"
 #include "programfolder.h"
+#include "windowframe.h"
 
 using namespace chapterview;
 
@@ -73,11 +74,13 @@ QPalette ownPalette(const QWidget* w) {
   return p;
 }
 
-// Text files hold Windows line ends; the text box breaks lines at LF only.
-QString shownText(const std::string& bytes) {
-  QString s = codepage::toQString(bytes);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+// A text read only as far as it is shown says so in its last line. Lines
+// are broken at 16384 characters, which lay out in milliseconds.
+QString shownText(const std::string& bytes, bool cut) {
+  QString s = codepage::textFileToQString(bytes, cut, 16384);
+  if (cut)
+    s += QStringLiteral("\n\n[The text goes on; only its first %1 MiB is shown.]")
+             .arg(chapterview::shownTextLimit >> 20);
   return s;
 }
 
@@ -224,7 +227,7 @@ void PlayerWindow::start() {
 void PlayerWindow::showDescription() {
   const chapterview::Description& d = form_.txtDescription;
   txtDescription->setPlainText(d.kind == chapterview::Description::Kind::FileBytes
-                                   ? shownText(d.text)
+                                   ? shownText(d.text, d.cut)
                                    : QString::fromStdString(d.text));
 }
 
@@ -278,8 +281,14 @@ void PlayerWindow::about() {
 }
 
 QMargins PlayerWindow::frame() const {
-  QWindow* w = windowHandle();
-  return w ? w->frameMargins() : QMargins();
+  return windowframe::of(*this);
+}
+
+// The frame's corner at (left, top), with the frame as the window system has
+// it now: Qt's frame-inclusive move() counts the frame Qt last heard of.
+void PlayerWindow::placeFrame(int left, int top) {
+  const QMargins m = frame();
+  setGeometry(QRect(QPoint(left + m.left(), top + m.top()), size()));
 }
 
 void PlayerWindow::applyOuterHeight() {
@@ -292,8 +301,8 @@ void PlayerWindow::centreOnScreen() {
   form_.started();
   if (!screen()) return;  // no screen attached: nothing to centre on
   QRect s = screen()->geometry();
-  QRect f = frameGeometry();
-  move(s.x() + (s.width() - f.width()) / 2, s.y() + (s.height() - f.height()) / 2);
+  QRect f = geometry().marginsAdded(frame());
+  placeFrame(s.x() + (s.width() - f.width()) / 2, s.y() + (s.height() - f.height()) / 2);
 }
 
 // The screen's full height, taskbar included, against the outer height as
@@ -301,10 +310,11 @@ void PlayerWindow::centreOnScreen() {
 void PlayerWindow::centreVertically() {
   if (!screen()) return;
   const float screenHeight = static_cast<float>(screen()->geometry().height() * formUnitsPerPixel);
-  const float windowHeight = static_cast<float>(frameGeometry().height() * formUnitsPerPixel);
+  const QRect outer = geometry().marginsAdded(frame());
+  const float windowHeight = static_cast<float>(outer.height() * formUnitsPerPixel);
   const float top = centredTop(screenHeight, windowHeight);
   lastTop_ = top;
-  move(x(), screen()->geometry().y() + static_cast<int>(std::lround(top / formUnitsPerPixel)));
+  placeFrame(outer.x(), screen()->geometry().y() + static_cast<int>(std::lround(top / formUnitsPerPixel)));
 }
 
 // With nothing selected, the first arrow key selects the entry under the
@@ -329,7 +339,11 @@ bool PlayerWindow::event(QEvent* e) {
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::WindowStateChange: {
+    case QEvent::WindowStateChange:
+    // A window manager that frames the window without moving it (weston's,
+    // for Xwayland) sends none of the above; the focus it then gives comes
+    // after the frame.
+    case QEvent::WindowActivate: {
       if (!form_.outerHeight || isMinimized()) break;
       QMargins m = frame();
       // No frame at all is a passing state (unmapped, minimised), not a new one.

@@ -77,6 +77,7 @@ class PlayerWindow : public QMainWindow {
   void centreOnScreen();
   void centreVertically();
   QMargins frame() const;
+  void placeFrame(int left, int top);
 
   chapterview::frmPlayer form_;
   int frameUsed_ = 0;  // frame pixels the last height was computed with

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "catalogue.h"
+#include "textform.h"
 #include "utf8text.h"
 
 namespace chapterview {
@@ -84,16 +85,40 @@ class Checker {
           "the name is not valid text and shows as \"" + utf8OrReplaced(name) + "\"");
   }
 
-  // The texts are read as Windows-1252; one saved as UTF-8 shows garbled.
-  void checkEncoding(const std::string& path, const std::string& text) {
-    if (check::looksLikeUtf8(text))
+  // Which way the player reads a text, where the two ways differ; a text
+  // saved as UTF-8 that it must read as Windows-1252 shows garbled. A text
+  // past the shown limit is judged on the part that shows, as the player does.
+  void checkText(const std::string& path, const Outcome<std::string>& text) {
+    if (text.cut)
       add(path, Severity::Warning,
-          "the text is saved as UTF-8, but Chapterview reads Windows-1252: " + check::misreadExample(text));
+          "the text is larger than " + std::to_string(shownTextLimit >> 20) +
+              " MiB; the description box shows only its first " + std::to_string(shownTextLimit >> 20) +
+              " MiB");
+    codepage::FormSniffer sniffed;
+    sniffed.feed(text.cut ? codepage::withoutOpenSequence(text.value) : std::string_view(text.value));
+    if (sniffed.ascii()) return;
+    switch (sniffed.form()) {
+      case codepage::TextForm::Utf8Marked:
+        add(path, Severity::Note, "read as UTF-8: the text starts with a byte-order mark");
+        break;
+      case codepage::TextForm::Utf8:
+        add(path, Severity::Note, "read as UTF-8");
+        break;
+      case codepage::TextForm::CodePage:
+        if (sniffed.validUtf8() && sniffed.multiByte())
+          add(path, Severity::Warning,
+              "the text is saved as UTF-8 with characters Windows-1252 does not have, so Chapterview reads "
+              "it as Windows-1252: " +
+                  check::misreadExample(text.value) + "; convert it with: " + codepage::iconvLine(path));
+        else
+          add(path, Severity::Note, "read as Windows-1252");
+        break;
+    }
   }
 
   void checkReadMe() {
     const std::string path = join(cat_.programFolder(), "readMe1st.txt");
-    if (const auto text = cat_.readMeText(); text.ok()) return checkEncoding(path, text.value);
+    if (const auto text = cat_.readMeText(); text.ok()) return checkText(path, text);
     std::error_code ec;
     const auto type = fs::status(path, ec).type();
     if (type == fs::file_type::not_found)
@@ -191,7 +216,7 @@ class Checker {
       add(desc, Severity::Error,
           "the description cannot be read (" + unreadable(desc).value_or("read error") + ")");
     } else {
-      checkEncoding(desc, text.value);
+      checkText(desc, text);
     }
   }
 

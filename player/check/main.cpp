@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "commandline.h"
 #include "contentcheck.h"
 #include "probe.h"
 #include "programfolder.h"
@@ -27,10 +28,23 @@ std::string defaultFolder() {
   return (dir.parent_path() / "Chapterview").native();
 }
 
-int usage(std::FILE* to, int status) {
-  std::fputs("usage: chapterview-check [content-folder] [--probe]\n", to);
-  return status;
-}
+constexpr const char* kHelp =
+    "Usage: %s [CONTENT-FOLDER] [--probe]\n"
+    "Report what is missing, unlisted or unreadable in a Chapterview folder.\n"
+    "\n"
+    "One problem per line, as FILE:LINE: error|warning: TEXT.\n"
+    "\n"
+    "Without a folder, the folder this tool lies in is checked when it holds\n"
+    "readMe1st.txt, or else ../Chapterview.\n"
+    "\n"
+    "Options:\n"
+    "      --probe    also open every listed media file with the player's media\n"
+    "                 backend (no display or sound device needed)\n"
+    "  -h, --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 when nothing is in error (warnings may remain), 1 when\n"
+    "something is, 2 on a wrong command line.\n";
 
 }  // namespace
 
@@ -41,10 +55,14 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--probe")
       probe = true;
-    else if (arg == "-h" || arg == "--help")
-      return usage(stdout, 0);
-    else if ((arg.size() > 1 && arg[0] == '-') || !folder.empty())
-      return usage(stderr, 2);
+    else if (commandline::isHelp(argv[i]))
+      return commandline::printHelp(argv, kHelp);
+    else if (commandline::isVersion(argv[i]))
+      return commandline::printVersion(argv);
+    else if (arg.size() > 1 && arg[0] == '-')
+      return commandline::refuse(argv, "unrecognized option", argv[i]);
+    else if (!folder.empty())
+      return commandline::refuse(argv, "more than one folder given:", argv[i]);
     else
       folder = arg;
   }

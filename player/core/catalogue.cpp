@@ -3,10 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <new>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -54,9 +54,10 @@ const std::vector<std::string>& extensionEntries() {
   return entries;
 }
 
-// Reads a plain file whole as bytes. The caller has checked that it is a
-// regular file, so a pipe or device with a matching name cannot block us.
-Outcome<std::string> readWhole(const std::string& path, const std::string& what) {
+// Reads a plain file's bytes up to shownTextLimit. The caller has checked
+// that it is a regular file, so a pipe or device with a matching name cannot
+// block us.
+Outcome<std::string> readShown(const std::string& path, const std::string& what) {
   Outcome<std::string> out;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
@@ -64,18 +65,19 @@ Outcome<std::string> readWhole(const std::string& path, const std::string& what)
         what + " " + inQuotes(path) + " cannot be read: " + reason({errno, std::generic_category()}) + ".";
     return out;
   }
+  // One byte past the limit tells whether more follows.
   char buf[65536];
-  size_t n;
-  try {
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.value.append(buf, n);
-  } catch (const std::bad_alloc&) {
-    // No length limit, but a file larger than memory must not end the program.
-    std::fclose(f);
-    return {{}, what + " " + inQuotes(path) + " is too large to read."};
+  while (out.value.size() <= shownTextLimit) {
+    const std::size_t n = std::fread(buf, 1, std::min(sizeof buf, shownTextLimit + 1 - out.value.size()), f);
+    if (n == 0) break;
+    out.value.append(buf, n);
   }
+  out.cut = out.value.size() > shownTextLimit;
+  if (out.cut) out.value.resize(shownTextLimit);
   if (std::ferror(f)) {
     int err = errno;
     out.value.clear();
+    out.cut = false;
     out.failure =
         what + " " + inQuotes(path) + " cannot be read: " + reason({err, std::generic_category()}) + ".";
   }
@@ -172,7 +174,7 @@ Outcome<std::string> Catalogue::readMeText() const {
   if (ec) return {{}, "The read-me file " + inQuotes(path) + " cannot be read: " + reason(ec) + "."};
   if (st.type() != fs::file_type::regular)
     return {{}, "The read-me file " + inQuotes(path) + " is not a plain file."};
-  return readWhole(path, "The read-me file");
+  return readShown(path, "The read-me file");
 }
 
 Outcome<std::vector<std::string>> Catalogue::listMediaFiles(const std::string& chapter) const {
@@ -191,7 +193,7 @@ Outcome<std::string> Catalogue::descriptionText(const std::string& chapter,
   // Only a plain file is a description: a folder, a dangling link or a pipe
   // of that name counts as absent.
   if (!fs::is_regular_file(fs::path(path), ec)) return {};
-  return readWhole(path, "The description");
+  return readShown(path, "The description");
 }
 
 std::string Catalogue::mediaPath(const std::string& chapter, const std::string& fileName) const {

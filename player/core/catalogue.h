@@ -9,6 +9,7 @@
 // valid text still opens. Text files come back as their raw bytes; the
 // window decodes them. Nothing here throws: failures come back as a
 // description a student can read (which path, what went wrong).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,13 @@ template <class T>
 struct Outcome {
   T value{};
   std::string failure;  // UTF-8 text for the student; empty when all went well
+  bool cut = false;     // a text read only as far as it is shown: more follows
   bool ok() const { return failure.empty(); }
 };
+
+// The most of a read-me or description that is read: more than a student
+// reads in the description box, and a file of gigabytes must cost no more.
+inline constexpr std::size_t shownTextLimit = std::size_t{1} << 20;
 
 // The extensions that make a file a media item, as one text; ".mov" stands
 // twice, which lists nothing twice because the scan stops at the first match.
@@ -46,14 +52,16 @@ class Catalogue {
   // Names of every immediate subfolder (links to folders included), in the
   // order the file system enumerates them.
   Outcome<std::vector<std::string>> listChapters() const;
-  // The whole read-me file; missing, a folder or unreadable is a failure.
+  // The read-me's bytes up to shownTextLimit; missing, a folder or unreadable
+  // is a failure.
   Outcome<std::string> readMeText() const;
   // Names of the media files directly inside the chapter folder, in
   // enumeration order. A chapter folder that vanished is a failure.
   Outcome<std::vector<std::string>> listMediaFiles(const std::string& chapter) const;
 
   std::string descriptionPath(const std::string& chapter, const std::string& fileName) const;
-  // The description's bytes, or empty when no plain file is there. A file
+  // The description's bytes up to shownTextLimit, or empty when no plain
+  // file is there. A file
   // that is there but cannot be read is a failure with an empty value.
   Outcome<std::string> descriptionText(const std::string& chapter, const std::string& fileName) const;
   std::string mediaPath(const std::string& chapter, const std::string& fileName) const;

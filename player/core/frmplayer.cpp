@@ -22,7 +22,7 @@ void frmPlayer::load() {
     failureBox = readMe.failure;
     return;
   }
-  txtDescription = {Description::Kind::FileBytes, std::move(readMe.value)};
+  txtDescription = {Description::Kind::FileBytes, std::move(readMe.value), readMe.cut};
   outerHeight = collapsedHeight;
 }
 
@@ -46,7 +46,7 @@ bool frmPlayer::mediaChoice(int index) {
   const std::string& chapter = cboChapter[static_cast<std::size_t>(chapterIndex)];
   const std::string& name = lstMedia[static_cast<std::size_t>(index)];
   auto desc = catalogue_.descriptionText(chapter, name);
-  txtDescription = desc.ok() ? Description{Description::Kind::FileBytes, std::move(desc.value)}
+  txtDescription = desc.ok() ? Description{Description::Kind::FileBytes, std::move(desc.value), desc.cut}
                              : Description{Description::Kind::Failure, desc.failure};
   playing = catalogue_.mediaPath(chapter, name);
   outerHeight = expandedHeight;

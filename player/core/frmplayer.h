@@ -20,9 +20,11 @@ inline constexpr const char* kAboutTitle = "Tellmar Trainer V2.x";
 inline constexpr const char* kProgramTitle = "TellmarTrainer V2.x";
 
 // What txtDescription shows: a file's bytes, or a failure told in UTF-8.
+// `cut`: the bytes are only the file's first part (see shownTextLimit).
 struct Description {
   enum class Kind { FileBytes, Failure } kind = Kind::FileBytes;
   std::string text;
+  bool cut = false;
   bool operator==(const Description&) const = default;
 };
 

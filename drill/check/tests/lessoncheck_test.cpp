@@ -130,8 +130,8 @@ TEST_F(LessonFolder, CharactersAStudentCannotTypeRight) {
   write("ex.txt", std::string("&&\x01") + "\r\n&&\x81\x08\x92\r\n\x92\xA0&\r\n" + "caf\xC3\xA9\r\n");
   EXPECT_EQ(
       report(),
-      "tt/Title1.txt:1: warning: the file is saved as UTF-8, but Keyloft reads Windows-1252: the "
-      "byte-order mark shows as '\u00EF\u00BB\u00BF'\n"
+      "tt/Title1.txt: note: read as UTF-8: the file starts with a byte-order mark\n"
+      "tt/ex.txt: note: read as Windows-1252\n"
       "tt/ex.txt:1: warning: column 3: control character 0x01 does not show on the board and no plain key "
       "types it\n"
       "tt/ex.txt:2: warning: column 3: control character 0x81 does not show on the board and no plain key "
@@ -146,8 +146,8 @@ TEST_F(LessonFolder, CharactersAStudentCannotTypeRight) {
       "is judged wrong (first place in the lesson)\n"
       "tt/ex.txt:3: warning: column 2: a no-break space has no guide text (line 161 of guideX1.txt is "
       "empty or missing)\n"
-      "tt/ex.txt:4: warning: the file is saved as UTF-8, but Keyloft reads Windows-1252: '\u00E9' shows "
-      "as '\u00C3\u00A9'\n"
+      "tt/ex.txt:4: warning: the line is UTF-8, but the file as a whole is not, so Keyloft reads it as "
+      "Windows-1252: '\u00E9' shows as '\u00C3\u00A9'\n"
       "tt/ex.txt:4: warning: column 1: 'c' has no guide text (line 100 of guideX1.txt is empty or "
       "missing)\n"
       "tt/ex.txt:4: warning: column 2: 'a' has no guide text (line 98 of guideX1.txt is empty or "
@@ -158,6 +158,42 @@ TEST_F(LessonFolder, CharactersAStudentCannotTypeRight) {
       "missing)\n"
       "tt/ex.txt:4: warning: column 5: '\u00A9' has no guide text (line 170 of guideX1.txt is empty or "
       "missing)\n");
+}
+
+// Which way each file is read, the mend for UTF-8 the code page cannot
+// hold, and lines longer than what shows of them.
+TEST_F(LessonFolder, FormsAndLongLines) {
+  writeSound();
+  write("Title1.txt",
+        "Gr\xC3\xBC\xC3\x9F"
+        "e " +
+            std::string(300, 'T') + "\r\n");
+  std::string guide = repeat("press it", 256);
+  guide.replace(0, 8, std::string(71, 'g'));
+  write("guideX1.txt", "\xEF\xBB\xBF" + guide);
+  write("ex.txt", "K\xC3\xB6ln \xD0\x96\r\n");
+  write("Flash.txt", repeat("Ready?", 5) + std::string(100, 'x') + "\r\n");
+  write("EndingFlash.txt", "\xEF\xBB\xBFWell done \xD0\x96\r\n" + std::string(80, 'y') + "\r\n");
+  EXPECT_EQ(
+      report(),
+      "tt/Title1.txt: note: read as UTF-8\n"
+      "tt/Title1.txt:1: warning: the title has more than 255 characters; the title bar shows the first "
+      "255\n"
+      "tt/guideX1.txt: note: read as UTF-8: the file starts with a byte-order mark\n"
+      "tt/guideX1.txt:1: warning: the guide text has more than 70 characters; the message board shows "
+      "the first 70\n"
+      "tt/ex.txt: warning: the file is saved as UTF-8 with characters Windows-1252 does not have, so "
+      "Keyloft reads it as Windows-1252 and every accented letter shows as two odd characters; convert "
+      "it with: iconv -f UTF-8 -t WINDOWS-1252//TRANSLIT 'tt/ex.txt' > 'tt/ex.txt.1252'\n"
+      // The misread Cyrillic letter's second byte is an en dash.
+      "tt/ex.txt:1: warning: column 8: '\u2013' is not on the keyboard: a student types '-' and is "
+      "judged wrong (first place in the lesson)\n"
+      "tt/EndingFlash.txt: note: read as UTF-8: the file starts with a byte-order mark\n"
+      "tt/EndingFlash.txt: warning: holds characters Windows-1252 does not have, which Keyloft shows as "
+      "'?'; convert it with: iconv -f UTF-8 -t WINDOWS-1252//TRANSLIT 'tt/EndingFlash.txt' > "
+      "'tt/EndingFlash.txt.1252'\n"
+      "tt/EndingFlash.txt:2: warning: the message has more than 70 characters; the message board shows "
+      "the first 70\n");
 }
 
 TEST_F(LessonFolder, UnreadableFilesAndAMissingFolder) {
@@ -198,6 +234,15 @@ TEST_F(Tool, ExitStatusSaysWhetherKeyloftWouldStart) {
   EXPECT_EQ(parent.status, 1);
   EXPECT_EQ(parent.out,
             (tt_ / "ex.txt").string() + ":1: error: empty row; every row needs at least one character\n");
+  // A tt that is a link loop: the files are named below it, with the reason.
+  fs::remove_all(tt_);
+  fs::create_symlink("tt", tt_);
+  const Run loop = run(KEYLOFT_CHECK_EXE, "'" + root_.string() + "'");
+  EXPECT_EQ(loop.status, 1);
+  EXPECT_EQ(loop.out.find((tt_ / "Title1.txt").string() +
+                          ": error: the file cannot be read (Too many levels of symbolic links)"),
+            0u)
+      << loop.out;
   EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "a b").status, 2);
   EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "--folder").status, 2);
 }

@@ -221,8 +221,10 @@ TEST_F(Window, MenusAndMusic) {
   QTest::keyClick(inputBox(*w), Qt::Key_A);
   QTest::keyClick(inputBox(*w), Qt::Key_X);
   const QList<QAction*> helpItems = w->menuBar()->actions().value(1)->menu()->actions();
-  ASSERT_EQ(helpItems.size(), 2);
+  ASSERT_EQ(helpItems.size(), 4);
   EXPECT_EQ(helpItems[1]->text(), QStringLiteral("Lesson Report"));
+  EXPECT_EQ(helpItems[2]->text(), QStringLiteral("Progress"));
+  EXPECT_EQ(helpItems[3]->text(), QStringLiteral("Forget my progress"));
   w->findChild<QAction*>(QStringLiteral("mnuLessonReport"))->trigger();
   ASSERT_EQ(boxes.size(), 2);
   EXPECT_EQ(boxes[1].title, QStringLiteral("prjKeyloft"));

@@ -23,6 +23,12 @@ std::vector<std::string> readAll(const std::filesystem::path& p) {
   return got;
 }
 
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 struct LineCase {
   const char* name;
   std::string bytes;
@@ -52,12 +58,76 @@ TEST(ReadLines, SplitsOnEveryLineEnd) {
 
 TEST(ReadLines, CrLfSplitAcrossReadBuffers) {
   TempDir dir;
-  // The CR ends the first 64 KiB block and its LF starts the next one.
-  std::string first(64 * 1024 - 1, 'x');
+  // The CR ends the first 1 MiB block and its LF starts the next one.
+  std::string first((1 << 20) - 1, 'x');
   auto got = readAll(dir.write("f.txt", first + "\r\nend"));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], first);
   EXPECT_EQ(got[1], "end");
+}
+
+// A long line's rest is skipped, also across read chunks, and reading goes on.
+TEST(ReadLines, LongLinesAreCutAndTheRestSkipped) {
+  TempDir dir;
+  const std::string huge = repeated("\xC3\xA9", 1 << 20);  // 2 MiB, two chunks and more
+  const auto p = dir.write("f.txt", "short\r\n" + huge + "\r\n\r\nafter\r\n" + huge);
+  std::vector<std::pair<std::string, bool>> got;
+  codepage::TextForm form = codepage::TextForm::CodePage;
+  ASSERT_FALSE(readLines(
+      p,
+      [&](std::string_view line, bool tooLong) {
+        got.emplace_back(line, tooLong);
+        return true;
+      },
+      5, LongLines::Cut, &form));
+  EXPECT_EQ(form, codepage::TextForm::Utf8);
+  const std::string cut(5, '\xE9');
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{
+                     {"short", false}, {cut, true}, {"", false}, {"after", false}, {cut, true}}));
+}
+
+// An author's editor may save UTF-8, with or without a mark: the drill reads
+// the same lesson, guide, title and messages as from the Windows-1252 file.
+TEST(LessonFiles, Utf8AndWindows1252ReadTheSame) {
+  const std::string rows1252 =
+      "Gr\xFC\xDF"
+      "e aus K\xF6ln\r\n\x80 5, \x93quoted\x94\r\n" +
+      std::string(39, '\xE9') + "\r\n";
+  const std::string rowsUtf8 =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus K\xC3\xB6ln\r\n\xE2\x82\xAC 5, "
+      "\xE2\x80\x9Cquoted\xE2\x80\x9D\r\n" +
+      repeated("\xC3\xA9", 39) + "\r\n";
+  const std::string forms[] = {rows1252, rowsUtf8, "\xEF\xBB\xBF" + rowsUtf8};
+  TempDir dir;
+  std::vector<LessonTables> read(3);
+  std::vector<std::string> titles(3);
+  for (int i = 0; i < 3; ++i) {
+    clsLessonCoach coach(read[i]);
+    const auto p = dir.write("f" + std::to_string(i) + ".txt", forms[i]);
+    ASSERT_FALSE(coach.getNewLesson(p)) << i;
+    ASSERT_FALSE(coach.getGuideX(p)) << i;
+    ASSERT_FALSE(coach.GetTitle(p, titles[i])) << i;
+    ASSERT_FALSE(loadFlashLines(read[i], p)) << i;
+  }
+  EXPECT_EQ(read[0].lessonRows[0][2], "\xFC");
+  EXPECT_EQ(read[0].lessonRows[1][0], "\x80");
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(read[i].lessonRows, read[0].lessonRows) << i;
+    EXPECT_EQ(read[i].guideTexts, read[0].guideTexts) << i;
+    EXPECT_EQ(read[i].flashLines, read[0].flashLines) << i;
+    EXPECT_EQ(titles[i], titles[0]) << i;
+  }
+  // With a mark, a character the code page lacks shows as '?'.
+  LessonTables tables;
+  clsLessonCoach coach(tables);
+  ASSERT_FALSE(coach.getNewLesson(dir.write("ex.txt",
+                                            "\xEF\xBB\xBF\xD0\x96"
+                                            "a\r\n")));
+  EXPECT_EQ(tables.lessonRows[0], (LessonTables::Row{"?", "a"}));
+  // Without one, such a file is Windows-1252 bytes, as it always was.
+  ASSERT_FALSE(coach.getNewLesson(dir.write("ex.txt", "\xD0\x96\xC3\xA9\r\n")));
+  EXPECT_EQ(tables.lessonRows[0], (LessonTables::Row{"\xD0", "\x96", "\xC3", "\xA9"}));
 }
 
 TEST(FileRefusal, NamesTheFileAndReason) {
@@ -133,6 +203,11 @@ TEST(GetNewLesson, LimitsAndRefusals) {
       {"lf only", "ab\ncd\n", std::nullopt, 2},
       {"39 high bytes", std::string(39, '\xE9') + "\r\n", std::nullopt, 1},
       {"nul bytes", std::string("a\0b\r\n", 5), std::nullopt, 1},
+      // Limits count characters, also where a character takes two bytes.
+      {"39 two-byte characters", repeated("\xC3\xA9", 39) + "\r\n", std::nullopt, 1},
+      {"40 two-byte characters", repeated("\xC3\xA9", 40) + "\r\n", refusals::lineTooLong, 0},
+      {"39 after a mark", "\xEF\xBB\xBF" + std::string(39, 'a') + "\r\n", std::nullopt, 1},
+      {"mark, then an empty line", "\xEF\xBB\xBF\r\nab\r\n", refusals::emptyLine, 0},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -184,6 +259,8 @@ TEST(GetTitle, LastLineOrEmpty) {
       {"", ""},
       {"only", "only"},
       {"title\r\n\r\n", ""},
+      {std::string(300, 'T') + "\r\n", std::string(255, 'T')},
+      {"\xEF\xBB\xBF" + repeated("\xC3\xA9", 300), std::string(255, '\xE9')},
   };
   TempDir dir;
   for (const auto& [bytes, title] : cases) {
@@ -222,9 +299,10 @@ TEST(GetGuideX, LinesPastTheTableAreIgnored) {
 TEST(FlashLines, EveryLineInOrderIncludingEmptyOnes) {
   TempDir dir;
   LessonTables tables;
+  // The board shows 70 cells of a message; the rest is not kept.
   const std::string longLine(500, 'm');
-  ASSERT_FALSE(loadFlashLines(tables, dir.write("Flash.txt", "one\r\n\r\n" + longLine + "\r\n")));
-  EXPECT_EQ(tables.flashLines, (std::vector<std::string>{"one", "", longLine}));
+  ASSERT_FALSE(loadFlashLines(tables, dir.write("Flash.txt", "one\r\n\r\n" + longLine + "\r\nlast")));
+  EXPECT_EQ(tables.flashLines, (std::vector<std::string>{"one", "", std::string(70, 'm'), "last"}));
   ASSERT_FALSE(loadEndingFlashLines(tables, dir.write("EndingFlash.txt", "")));
   EXPECT_TRUE(tables.endingFlashLines.empty());
 }

@@ -6,9 +6,11 @@
 // Runs under Xvfb, where the windows can be seen by name.
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "lessonfolder.h"
 #include "programcopy.h"
@@ -50,6 +52,122 @@ TEST(KeyloftProgram, FindsItsLessonBesideItselfInAFolderNamedWithoutValidText) {
   keyloft.kill();
   keyloft.waitForFinished();
   EXPECT_EQ(seen.toStdString(), "Beside The Program");
+}
+
+// Titles the window system must be able to take: one of 16 MiB (which
+// broke the X connection when sent whole) shows its first 255 characters,
+// and one saved as UTF-8 shows as its author wrote it.
+TEST(KeyloftProgram, LongAndUtf8TitlesReachTheTitleBar) {
+  const struct {
+    const char* name;
+    std::string title;
+    QString shown;
+  } rows[] = {
+      {"16 MiB", std::string(std::size_t{16} << 20, 'T'), QString(255, u'T')},
+      {"UTF-8",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e aus K\xC3\xB6ln",
+       QString::fromUtf8("Grüße aus Köln")},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const suitetest::ProgramCopy folder;
+    lessonFolder(folder.program(), r.title);
+    fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+    QProcess keyloft;
+    folder.start(keyloft, QStringLiteral("Keyloft"));
+    ASSERT_TRUE(keyloft.waitForStarted());
+    const bool shown = QTest::qWaitFor(
+        [&] { return suitetest::windowNamed(r.shown) || keyloft.state() == QProcess::NotRunning; }, 30000);
+    EXPECT_TRUE(shown && keyloft.state() == QProcess::Running)
+        << "exit " << keyloft.exitCode() << ": " << keyloft.readAllStandardError().toStdString();
+    keyloft.kill();
+    keyloft.waitForFinished();
+  }
+}
+
+// A lock file that no live copy holds (empty, garbled, or another
+// machine's) keeps no Keyloft out, and neither does a folder in its place.
+TEST(KeyloftProgram, StartsOverADamagedLock) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  } rows[] = {
+      {"empty", [](const fs::path& lock) { suitetest::writeFile(lock, ""); }},
+      {"garbled", [](const fs::path& lock) { suitetest::writeFile(lock, "\x01\x02garbage"); }},
+      {"another machine's",
+       [](const fs::path& lock) { suitetest::writeFile(lock, "1\nKeyloft\nfaraway\n"); }},
+      {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const suitetest::ProgramCopy folder;
+    lessonFolder(folder.program(), "Locked Out?");
+    fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+    r.make(folder.runtime() / "Keyloft.lock");
+    QProcess keyloft;
+    folder.start(keyloft, QStringLiteral("Keyloft"));
+    ASSERT_TRUE(keyloft.waitForStarted());
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          return suitetest::windowNamed(QStringLiteral("Locked Out?")) ||
+                 keyloft.state() == QProcess::NotRunning;
+        },
+        30000);
+    EXPECT_TRUE(shown && keyloft.state() == QProcess::Running) << "exit " << keyloft.exitCode();
+    keyloft.kill();
+    keyloft.waitForFinished();
+  }
+}
+
+// Another client destroys the window (as `xdotool windowclose` does): the
+// program ends, and lets the next copy start.
+TEST(KeyloftProgram, EndsWhenItsWindowIsDestroyedFromOutside) {
+  const suitetest::ProgramCopy folder;
+  lessonFolder(folder.program(), "Closed From Outside");
+  fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+  for (int copy = 0; copy < 2; ++copy) {
+    SCOPED_TRACE(copy);
+    QProcess keyloft;
+    folder.start(keyloft, QStringLiteral("Keyloft"));
+    ASSERT_TRUE(keyloft.waitForStarted());
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return suitetest::windowNamed(QStringLiteral("Closed From Outside")); }, 30000));
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--name"),
+                       QStringLiteral("^Closed From Outside$"), QStringLiteral("windowclose")});
+    EXPECT_TRUE(keyloft.waitForFinished(30000)) << "still running without its window";
+    keyloft.kill();
+    keyloft.waitForFinished();
+  }
+}
+
+// At twice the scale on this 1280-pixel screen the window is wider than the
+// screen: it starts at the left edge, its menu and title bar on screen.
+TEST(KeyloftProgram, WindowWiderThanTheScreenStartsAtItsLeftEdge) {
+  const suitetest::ProgramCopy folder;
+  lessonFolder(folder.program(), "Scaled Up");
+  fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+  QProcessEnvironment scaled;
+  scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  QProcess keyloft;
+  folder.start(keyloft, QStringLiteral("Keyloft"), scaled);
+  ASSERT_TRUE(keyloft.waitForStarted());
+  ASSERT_TRUE(QTest::qWaitFor([] { return suitetest::windowNamed(QStringLiteral("Scaled Up")); }, 30000));
+  QProcess geometry;
+  geometry.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Scaled Up$"),
+                  QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+  geometry.waitForFinished(10000);
+  const QString out = QString::fromLatin1(geometry.readAllStandardOutput());
+  keyloft.kill();
+  keyloft.waitForFinished();
+  QMap<QString, int> g;
+  for (const QString& line : out.split(u'\n'))
+    if (const auto kv = line.split(u'='); kv.size() == 2) g[kv[0]] = kv[1].toInt();
+  ASSERT_GT(g.value(QStringLiteral("WIDTH")), 1280) << out.toStdString();
+  EXPECT_EQ(g.value(QStringLiteral("X"), -1), 0) << out.toStdString();
+  EXPECT_GE(g.value(QStringLiteral("Y"), -1), 0) << out.toStdString();
 }
 
 }  // namespace

@@ -297,8 +297,104 @@ TEST_F(KeyloftStartUp, RandomBinaryDataInEveryFile) {
   }
 }
 
+// The same lesson saved as Windows-1252, as UTF-8 and as UTF-8 with a
+// byte-order mark: the drill shows the same title, rows, first row on the
+// board and messages.
+TEST_F(KeyloftStartUp, Utf8AndWindows1252FoldersShowTheSame) {
+  struct Shown {
+    QString title;
+    std::vector<std::string> rows, flash, boardRow;
+    std::string guideE;
+  };
+  const auto folder = [](const fs::path& root, const std::function<std::string(const std::string&)>& save) {
+    validFolder(root);
+    write(root / "tt" / "Title1.txt", save("Gr\xFC\xDF"
+                                           "e aus K\xF6ln\r\n"));
+    std::string guide = guideLines(256);
+    guide.replace(guide.find("guide 233"), 9, "press \x80 or \xE9");
+    write(root / "tt" / "guideX1.txt", save(guide));
+    write(root / "tt" / "ex.txt", save("K\xF6ln \x80 5\r\n" + std::string(39, '\xE9') + "\r\n"));
+    write(root / "tt" / "Flash.txt", save("\x93one\x94\r\ntwo\r\nthree\r\nfour\r\nfive\r\n"));
+  };
+  const auto asUtf8 = [](const std::string& bytes) {
+    std::string out;
+    for (char b : bytes) {
+      const char32_t u = codepage::toUnicode(static_cast<unsigned char>(b));
+      out += QString::fromUcs4(&u, 1).toStdString();
+    }
+    return out;
+  };
+  const std::function<std::string(const std::string&)> saves[] = {
+      [](const std::string& b) { return b; }, asUtf8,
+      [&](const std::string& b) { return "\xEF\xBB\xBF" + asUtf8(b); }};
+  std::vector<Shown> shown;
+  for (const auto& save : saves) {
+    const suitetest::ScratchFolder dir("startup");
+    const fs::path root = dir.path();
+    folder(root, save);
+    const Started s = start(root, [&](keyloft::KeyloftWindow& w) {
+      const auto& f = w.form();
+      Shown got{w.windowTitle(), {}, f.tables.flashLines, {}, f.tables.guideTexts[0xE9]};
+      for (const auto& row : f.tables.lessonRows) {
+        std::string text;
+        for (const auto& ch : row) text += ch;
+        got.rows.push_back(text);
+      }
+      for (const auto& cell : f.lblFromCoach7.cells()) got.boardRow.push_back(cell.caption);
+      shown.push_back(got);
+    });
+    ASSERT_TRUE(s.windowShown) << (s.boxes.empty() ? "" : s.boxes.front().text.toStdString());
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].title, QString::fromUtf8("Grüße aus Köln"));
+  EXPECT_EQ(shown[0].rows[0], "K\xF6ln \x80 5");
+  EXPECT_EQ(shown[0].guideE, "press \x80 or \xE9");
+  for (int i = 1; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown[i].title, shown[0].title);
+    EXPECT_EQ(shown[i].rows, shown[0].rows);
+    EXPECT_EQ(shown[i].flash, shown[0].flash);
+    EXPECT_EQ(shown[i].guideE, shown[0].guideE);
+    EXPECT_EQ(shown[i].boardRow, shown[0].boardRow);
+  }
+}
+
+// Guide, flash and ending lines of 256 MiB and a title of 64 MiB (sparse
+// files, so the disk holds nothing of them) cost little memory: each keeps
+// only what its board or title bar shows.
+TEST_F(KeyloftStartUp, EndlessTextLinesKeepOnlyWhatShows) {
+  const suitetest::ScratchFolder dir("startup");
+  const fs::path root = dir.path();
+  validFolder(root);
+  const auto endless = [&](const char* name, const std::string& head, std::uintmax_t size,
+                           const std::string& tail) {
+    const fs::path p = root / "tt" / name;
+    write(p, head);
+    fs::resize_file(p, size);
+    std::ofstream(p, std::ios::binary | std::ios::app) << tail;
+  };
+  endless("guideX1.txt", std::string(80, 'g'), std::uintmax_t{256} << 20, "\r\nsecond\r\n");
+  endless("Flash.txt", "first", std::uintmax_t{256} << 20, "\r\n2\r\n3\r\n4\r\n5\r\n");
+  endless("EndingFlash.txt", "", std::uintmax_t{256} << 20, "");
+  endless("Title1.txt", std::string(300, 'T'), std::uintmax_t{64} << 20, "");
+  const long before = peakRssKiB();
+  const Started s = start(root, [](keyloft::KeyloftWindow& w) {
+    const auto& t = w.form().tables;
+    EXPECT_EQ(t.guideTexts[0], std::string(70, 'g'));
+    EXPECT_EQ(t.guideTexts[1], "second");
+    EXPECT_EQ(t.flashLines.size(), 5u);
+    EXPECT_EQ(t.flashLines[0], "first" + std::string(65, '\0'));
+    EXPECT_EQ(t.endingFlashLines, std::vector<std::string>{std::string(70, '\0')});
+    EXPECT_EQ(w.windowTitle(), QString(255, u'T'));
+  });
+  const long grown = peakRssKiB() - before;
+  EXPECT_TRUE(s.windowShown);
+  EXPECT_TRUE(s.boxes.empty());
+  EXPECT_LT(grown, 64 * 1024) << "peak memory grew by " << grown << " KiB";
+}
+
 // A lesson of 1 GiB whose first line never ends (a sparse file, so the disk
-// holds nothing of it) is refused by its 40th character, without reading on.
+// holds nothing of it) is refused by its 40th character, in small memory.
 TEST_F(KeyloftStartUp, EndlessFirstLineIsRefusedInSmallMemory) {
   const suitetest::ScratchFolder dir("startup");
   const fs::path root = dir.path();

@@ -68,7 +68,7 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
   write(intro / "Intro.AVI", "x");
   write(intro / "Desc_Intro.txt",
         "\xC3\x9C"
-        "ber the intro");
+        "ber the intro \xD0\x96");
   write(intro / "Desc_gone.txt", "Nothing plays this");
   write(intro / "Thumbs.db", "x");
   write(intro / "notes.txt", "x");
@@ -85,8 +85,10 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
   EXPECT_EQ(report(),
             "cv/readMe1st.txt: error: no read-me; Chapterview reports a failure when it starts\n"
             "cv/PlayerManual.pdf: warning: missing; its menu item opens nothing\n"
-            "cv/01 Intro/Desc_Intro.txt: warning: the text is saved as UTF-8, but Chapterview reads "
-            "Windows-1252: '\u00DC' shows as '\u00C3\u0153'\n"
+            "cv/01 Intro/Desc_Intro.txt: warning: the text is saved as UTF-8 with characters Windows-1252 "
+            "does not have, so Chapterview reads it as Windows-1252: '\u00DC' shows as '\u00C3\u0153'; "
+            "convert it with: iconv -f UTF-8 -t WINDOWS-1252//TRANSLIT 'cv/01 Intro/Desc_Intro.txt' > "
+            "'cv/01 Intro/Desc_Intro.txt.1252'\n"
             "cv/01 Intro/Desc_gone.txt: warning: describes no media file: the chapter has no \"gone.\" file "
             "with a listed extension\n"
             "cv/01 Intro/clip.mkv: warning: looks like media, but \".mkv\" is not a listed extension, so the "
@@ -102,6 +104,24 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
             "cv/02 Empty: warning: the chapter has no media files\n"
             "cv/03 Odd/Desc_film.txt: warning: the description is not a plain file, so it counts as missing\n"
             "cv/\xff\xfe Bad: warning: the name is not valid text and shows as \"\uFFFD\uFFFD Bad\"\n");
+}
+
+// Texts the box shows only in part, and which way each is read: a sparse
+// gigabyte read-me, and descriptions saved as UTF-8 with and without a mark.
+TEST_F(ContentFolder, LargeTextsAndTheirForm) {
+  writeSound();
+  fs::resize_file(cv_ / "readMe1st.txt", std::uintmax_t{1} << 30);
+  write(cv_ / "01 Start/Desc_tone.txt", "\xEF\xBB\xBF\xD0\x96");
+  write(cv_ / "01 Start/more.wav", wav());
+  write(cv_ / "01 Start/Desc_more.txt", "K\xC3\xB6ln");
+  write(cv_ / "01 Start/ansi.wav", wav());
+  write(cv_ / "01 Start/Desc_ansi.txt", "K\xF6ln");
+  EXPECT_EQ(report(),
+            "cv/readMe1st.txt: warning: the text is larger than 1 MiB; the description box shows only its "
+            "first 1 MiB\n"
+            "cv/01 Start/Desc_ansi.txt: note: read as Windows-1252\n"
+            "cv/01 Start/Desc_more.txt: note: read as UTF-8\n"
+            "cv/01 Start/Desc_tone.txt: note: read as UTF-8: the text starts with a byte-order mark\n");
 }
 
 TEST_F(ContentFolder, FolderWithoutChaptersOrThatCannotBeRead) {

@@ -182,31 +182,94 @@ TEST_F(ChapterviewBadContent, LinksLongNamesAndFoldersNamedLikeMedia) {
   EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
-// Description files that are a folder, empty, or 50 MB.
+// A run of NUL characters as the box shows it: broken into lines of 16384.
+QString nulLines(qsizetype n) {
+  QString out;
+  for (qsizetype at = 0; at < n; at += 16384) {
+    if (at > 0) out += u'\n';
+    out += QString(std::min<qsizetype>(16384, n - at), QChar(0));
+  }
+  return out;
+}
+
+// Description files that are a folder, empty, or too large to show whole:
+// 3 MB of lines, and a sparse gigabyte (small on disk) with no line end.
 TEST_F(ChapterviewBadContent, DescriptionsThatAreFoldersEmptyOrHuge) {
   QByteArray huge;
-  const QByteArray line = "A long description line of the course, repeated to fill fifty megabytes.\r\n";
-  while (huge.size() < 50 * 1024 * 1024) huge += line;
+  const QByteArray line = "A long description line of the course, repeated to fill three megabytes.\r\n";
+  while (huge.size() < 3 * 1024 * 1024) huge += line;
   content.clip("Desc/folder.wav", 1);
   content.folder("Desc/Desc_folder.txt");
   content.clip("Desc/empty.wav", 1);
   content.file("Desc/Desc_empty.txt", "");
   content.clip("Desc/huge.wav", 1);
   content.file("Desc/Desc_huge.txt", huge);
+  content.clip("Desc/sparse.wav", 1);
+  content.file("Desc/Desc_sparse.txt", "Sparse\r\n");
+  QFile(content.path(QStringLiteral("Desc/Desc_sparse.txt"))).resize(qint64{1} << 30);
 
   startOn(content.path());
   pickChapter("Desc");
+  const QString goesOn = QStringLiteral("\n\n[The text goes on; only its first 1 MiB is shown.]");
+  QString hugeShown = QString::fromLatin1(huge.left(1 << 20));
+  hugeShown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   const struct {
     QByteArray clip;
-    qsizetype length;
-  } rows[] = {{"folder.wav", 0}, {"huge.wav", huge.size() - huge.count('\r')}, {"empty.wav", 0}};
+    QString text;
+  } rows[] = {{"folder.wav", {}},
+              {"huge.wav", hugeShown + goesOn},
+              {"sparse.wav", QStringLiteral("Sparse\n") + nulLines((1 << 20) - 8) + goesOn},
+              {"empty.wav", {}}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.clip.toStdString());
     clickMedia(r.clip);
-    EXPECT_EQ(w->txtDescription->toPlainText().size(), r.length);
+    EXPECT_TRUE(w->txtDescription->toPlainText() == r.text)
+        << w->txtDescription->toPlainText().size() << " characters shown";
     EXPECT_EQ(outerHeight(), kExpanded);
   }
   EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// A read-me of a sparse gigabyte of lines: the window comes up at once with
+// the first part of it.
+TEST_F(ChapterviewBadContent, ReadMeTooLargeToShowWhole) {
+  QByteArray head;
+  while (head.size() < 2 * 1024 * 1024) head += "Welcome to the course.\r\n";
+  content.file("readMe1st.txt", head);
+  QFile(content.path(QStringLiteral("readMe1st.txt"))).resize(qint64{1} << 30);
+  startOn(content.path());
+  const QString shown = w->txtDescription->toPlainText();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Welcome to the course.\nWelcome")));
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("\n\n[The text goes on; only its first 1 MiB is shown.]")));
+  EXPECT_EQ(shown.count(u'\n'), (1 << 20) / 24 + 2);
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// A description saved as UTF-8, with or without a byte-order mark, shows as
+// the Windows-1252 one does; with a mark, characters beyond that page show too.
+TEST_F(ChapterviewBadContent, DescriptionsSavedAsUtf8) {
+  const QByteArray asUtf8 =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus K\xC3\xB6ln \xE2\x82\xAC\r\nzwei\rdrei";
+  content.clip("Utf/ansi.wav", 1);
+  content.file("Utf/Desc_ansi.txt",
+               "Gr\xFC\xDF"
+               "e aus K\xF6ln \x80\r\nzwei\rdrei");
+  content.clip("Utf/plain.wav", 1);
+  content.file("Utf/Desc_plain.txt", asUtf8);
+  content.clip("Utf/marked.wav", 1);
+  content.file("Utf/Desc_marked.txt", "\xEF\xBB\xBF" + asUtf8);
+  content.clip("Utf/cyrillic.wav", 1);
+  content.file("Utf/Desc_cyrillic.txt", "\xEF\xBB\xBF\xD0\x96\xC3\xA9");
+  startOn(content.path());
+  pickChapter("Utf");
+  const QString expected = QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u20AC\nzwei\ndrei");
+  for (const char* clip : {"ansi.wav", "plain.wav", "marked.wav"}) {
+    clickMedia(clip);
+    EXPECT_EQ(w->txtDescription->toPlainText(), expected) << clip;
+  }
+  clickMedia("cyrillic.wav");
+  EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("\u0416\u00E9"));
 }
 
 // Media that cannot play: random bytes, zero bytes, a sound file cut off

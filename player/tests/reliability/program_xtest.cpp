@@ -46,4 +46,23 @@ TEST(ChapterviewProgram, ReadsItsContentBesideItselfInAFolderNamedWithoutValidTe
       << "start-up failed: the content beside the program was not found";
 }
 
+// Another client destroys the window (as `xdotool windowclose` does): the
+// program ends rather than run on invisibly.
+TEST(ChapterviewProgram, EndsWhenItsWindowIsDestroyedFromOutside) {
+  const suitetest::ProgramCopy folder;
+  suitetest::writeFile(folder.program() / "readMe1st.txt", "Welcome.\r\n");
+  fs::copy_file(CHAPTERVIEW_PROGRAM, folder.program() / "Chapterview");
+  QProcess chapterview;
+  folder.start(chapterview, QStringLiteral("Chapterview"));
+  ASSERT_TRUE(chapterview.waitForStarted());
+  const QString window = QStringLiteral("Tellmar Trainer V1.x");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return suitetest::windowNamed(window); }, 30000));
+  QProcess::execute(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--name"),
+                     QStringLiteral("^Tellmar Trainer V1\\.x$"), QStringLiteral("windowclose")});
+  EXPECT_TRUE(chapterview.waitForFinished(30000)) << "still running without its window";
+  chapterview.kill();
+  chapterview.waitForFinished();
+}
+
 }  // namespace

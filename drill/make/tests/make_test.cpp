@@ -1,0 +1,265 @@
+// keyloft-make: every kind of text becomes a lesson folder that keyloft-check
+// passes without an error or a warning and that the drill's own form loads;
+// the practice lesson of weak keys; the command line's refusals.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "fakeplatform.h"
+#include "frmkeyloft.h"
+#include "historyfile.h"
+#include "lessoncheck.h"
+#include "lessonmaker.h"
+#include "runhistory.h"
+#include "scratchfiles.h"
+#include "scratchfolder.h"
+#include "weakkeys.h"
+
+namespace keyloft {
+namespace {
+
+namespace fs = std::filesystem;
+using drilltest::FakePlatform;
+using TempDir = suitetest::ScratchFolder;
+
+LessonDraft make(std::string_view text, std::size_t chunk = std::string::npos) {
+  LessonMaker maker;
+  for (std::size_t at = 0; at < text.size(); at += chunk) maker.feed(text.substr(at, chunk));
+  return maker.finish();
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The folder written, judged by the checker and loaded by the drill.
+void expectClean(const fs::path& folder) {
+  // Notes only say which way a file was read.
+  auto findings = checkLessonFolder(folder);
+  std::erase_if(findings, [](const check::Finding& f) { return f.severity == check::Severity::Note; });
+  EXPECT_TRUE(findings.empty()) << check::formatReport(findings);
+  FakePlatform platform;
+  frmKeyloft form(platform);
+  form.create();
+  // The form reads <program folder>/tt.
+  const fs::path program = folder.parent_path() / "program";
+  fs::create_directories(program);
+  fs::remove_all(program / "tt");
+  fs::copy(folder, program / "tt");
+  EXPECT_TRUE(form.load(program)) << (platform.messages.empty() ? "" : platform.messages[0].text);
+}
+
+std::string words(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::string(i % 2 ? "keyboard" : "home");
+  return s;
+}
+
+TEST(MakeLesson, EveryKindOfTextGivesACleanLesson) {
+  const std::string longWord(100, 'w');
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> rows;  // code-page bytes; empty: not checked row by row
+    std::size_t notes;
+  } cases[] = {
+      {"long line",
+       words(12),
+       {"home keyboard home keyboard home", "keyboard home keyboard home keyboard", "home keyboard"},
+       0},
+      {"word over a row",
+       "a " + longWord + " b",
+       {"a", std::string(39, 'w'), std::string(39, 'w'), std::string(22, 'w') + " b"},
+       0},
+      {"typographic UTF-8",
+       "\xEF\xBB\xBF\xE2\x80\x9C"
+       "Don\xE2\x80\x99t\xE2\x80\x9D \xE2\x80\x93 wait\xE2\x80\xA6\xC2\xA0"
+       "caf\xC3\xA9",
+       {"\"Don't\" - wait... caf\xE9"},
+       0},
+      {"typographic Windows-1252",
+       "\x93"
+       "Don\x92t\x94 \x96 wait\x85\xA0"
+       "caf\xE9",
+       {"\"Don't\" - wait... caf\xE9"},
+       0},
+      {"CR line ends", "one\rtwo\r\rthree", {"one two", "three"}, 0},
+      {"LF line ends", "one\ntwo\n\nthree\n", {"one two", "three"}, 0},
+      {"CR LF line ends", "one\r\ntwo\r\n\r\nthree\r\n", {"one two", "three"}, 0},
+      {"tabs, spaces, empty lines", "\t  one\t two  \r\n \r\n\r\n   \r\nthree   ", {"one two", "three"}, 0},
+      {"untypeable and control characters", "x \xE4\xB8\xAD y\x01 z\xF0\x9F\x98\x80", {"x y z"}, 3},
+      // "Ã©" in UTF-8: the code page's two letters that Keyloft would take for UTF-8 "é".
+      // A lead byte whose sequence another lead breaks: a code-page letter, then a whole sequence.
+      {"a UTF-8 sequence broken off", "Kon\xE2\xE5\x80\x99t", {"Kon\xE2t"}, 1},
+      {"code-page letters that read as UTF-8", "ok \xC3\x83\xC2\xA9 ok \xC3\x83\xC2\xA9", {"ok ok"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LessonDraft d = make(c.text);
+    EXPECT_EQ(d.rows, c.rows);
+    EXPECT_EQ(d.notes.size(), c.notes);
+    // Pieces of any size read the same.
+    for (std::size_t chunk : {1, 2, 3, 5}) EXPECT_EQ(make(c.text, chunk).rows, d.rows) << chunk;
+    TempDir dir;
+    ASSERT_EQ(writeLessonFolder(dir.path() / "out", lessonFiles(d.rows, toLessonText(c.name)), false),
+              std::nullopt);
+    expectClean(dir.path() / "out");
+  }
+}
+
+TEST(MakeLesson, ALongTextGivesItsFirst101RowsAndSaysHowManyMore) {
+  std::string text;
+  for (int i = 0; i < 150; ++i) text += "row " + std::to_string(i) + "\n\n";
+  const LessonDraft d = make(text, 4096);
+  ASSERT_EQ(d.rows.size(), 101u);
+  EXPECT_EQ(d.rows.back(), "row 100");
+  EXPECT_EQ(d.rowsLeftOut, 49u);
+  ASSERT_EQ(d.notes.size(), 1u);
+  EXPECT_NE(d.notes[0].text.find("150 rows"), std::string::npos) << d.notes[0].text;
+  TempDir dir;
+  ASSERT_EQ(writeLessonFolder(dir.path() / "out", lessonFiles(d.rows, "Long"), false), std::nullopt);
+  expectClean(dir.path() / "out");
+}
+
+TEST(MakeLesson, DropsAreReportedWithTheirLineUpToALimit) {
+  const LessonDraft d = make("fine\n\xE2\x82\xAC ok \xE2\x98\x83\n" + std::string(500, '\x07') + "x");
+  ASSERT_GE(d.notes.size(), 2u);
+  EXPECT_EQ(d.notes[0].line, 2);
+  EXPECT_NE(d.notes[0].text.find("U+2603"), std::string::npos)
+      << "the euro sign is in the code page, the snowman not";
+  EXPECT_EQ(d.notes.size(), LessonMaker::maxReported + 1);
+  EXPECT_EQ(d.notes.back().line, 0);
+  EXPECT_NE(d.notes.back().text.find("401 more"), std::string::npos) << d.notes.back().text;
+  EXPECT_EQ(d.rows, (std::vector<std::string>{"fine \x80 ok x"}));
+}
+
+TEST(MakeLesson, GuidesComeFromTheStandardKeyboard) {
+  const LessonFiles f = lessonFiles({"Ab \xE9"}, "T");
+  std::vector<std::string> lines;
+  std::istringstream in(f.guide);
+  for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.size() - 1));
+  ASSERT_EQ(lines.size(), 256u);
+  EXPECT_EQ(lines['A'], "Left little finger: A key (home row), right little on Shift");
+  EXPECT_EQ(lines[' '], "Either thumb: the Space bar");
+  EXPECT_EQ(lines['z'], "Left little finger: Z key (bottom row)") << "every key has its guide";
+  EXPECT_EQ(lines[0xE9].substr(0, 2), "\xE9:");
+  EXPECT_TRUE(lines[0xE8].empty()) << "a character off the keyboard only where the lesson uses it";
+  EXPECT_EQ(f.title, "T\r\n");
+  EXPECT_EQ(f.lesson, "Ab \xE9\r\n");
+}
+
+TEST(WeakKeys, PracticeRowsAreRichInTheCharactersMissedMost) {
+  MissTotals totals;
+  totals.add('f', 9);
+  totals.add(';', 4);
+  totals.add('Q', 3);
+  totals.add(' ', 50);   // the space is in every row anyway
+  totals.add(0x07, 20);  // no row may hold a control character
+  const auto keys = totals.weakest(6);
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].byte, 'f');
+  EXPECT_EQ(keys[1].byte, ';');
+
+  const auto rows = weakKeyRows(keys, shippedWords(), 24);
+  ASSERT_EQ(rows.size(), 24u);
+  std::size_t f = 0, semicolons = 0, q = 0, chars = 0;
+  for (const auto& r : rows) {
+    EXPECT_LE(r.size(), 39u);
+    EXPECT_FALSE(r.empty());
+    EXPECT_NE(r.back(), ' ');
+    for (char c : r) {
+      f += c == 'f';
+      semicolons += c == ';';
+      q += c == 'Q';
+      chars += c != ' ';
+    }
+  }
+  // Words with f ("for", "find" ...), groups for ';' (no word has one), and capitalised Q words.
+  EXPECT_GT(f * 8, chars) << "f, missed most, is more than one character in eight";
+  EXPECT_GT(f, semicolons);
+  EXPECT_GT(semicolons, 10u);
+  EXPECT_GT(q, 5u);
+  EXPECT_NE(rows[0].find("for"), std::string::npos) << rows[0];
+  TempDir dir;
+  ASSERT_EQ(writeLessonFolder(dir.path() / "out", lessonFiles(rows, "Practice: f ; Q"), false), std::nullopt);
+  expectClean(dir.path() / "out");
+}
+
+// The tool itself: a refusal is one line and exit 2, and leaves nothing behind.
+class MakeCommand : public ::testing::Test {
+ protected:
+  suitetest::CommandRun run(const std::string& args) {
+    return suitetest::runCommand("cd '" + dir.path().string() + "' && " KEYLOFT_MAKE_EXE " " + args +
+                                 " 2>&1");
+  }
+  TempDir dir;
+};
+
+TEST_F(MakeCommand, RefusesClearlyAndWritesNothing) {
+  dir.write("untypeable.txt", "\xE4\xB8\xAD\xE6\x96\x87\n\x01\x02\n");
+  dir.write("full/keep.txt", "mine");
+  dir.write("text.txt", "a lesson\n");
+  const struct {
+    std::string args, says;
+  } cases[] = {
+      {"missing.txt out", "cannot read missing.txt: No such file or directory"},
+      {"untypeable.txt out", "nothing in untypeable.txt can be typed"},
+      {"text.txt full", "full exists and is not empty"},
+      {"--weak-keys out --from none.jsonl", "no run history in none.jsonl"},
+      {"text.txt", "Usage:"},
+  };
+  for (const auto& c : cases) {
+    const auto r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+    if (c.says != "Usage:") {
+      EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "out")) << c.args;
+  }
+  EXPECT_EQ(readAll(dir.path() / "full/keep.txt"), "mine");
+  const auto forced = run("text.txt full --force --title 'Caf\xC3\xA9 \xE2\x80\x9Cone\xE2\x80\x9D'");
+  EXPECT_EQ(forced.status, 0) << forced.out;
+  EXPECT_EQ(readAll(dir.path() / "full/Title1.txt"), "Caf\xE9 \"one\"\r\n");
+  EXPECT_EQ(readAll(dir.path() / "full/keep.txt"), "mine");
+  expectClean(dir.path() / "full");
+}
+
+TEST_F(MakeCommand, WeakKeysFromAMadeUpHistory) {
+  RunRecord r;
+  r.time = 1797580800;
+  r.folder = "/somewhere/tt";
+  r.complete = true;
+  r.seconds = 60;
+  r.right = 100;
+  r.wrong = 12;
+  r.misses = {{'j', 'h', 5}, {'k', 'l', 3}, {'7', '8', 4}};
+  std::string history = formatRecord(r) + "damaged line\n";
+  r.misses = {{'j', 'u', 2}};
+  history += formatRecord(r);
+  dir.write("history.jsonl", history);
+  dir.write("clean.jsonl", [&] {
+    r.misses.clear();
+    return formatRecord(r);
+  }());
+
+  const auto made = run("--weak-keys practice --from history.jsonl");
+  ASSERT_EQ(made.status, 0) << made.out;
+  EXPECT_EQ(readAll(dir.path() / "practice/Title1.txt"), "Practice: j 7 k\r\n");
+  const std::string lesson = readAll(dir.path() / "practice/ex.txt");
+  EXPECT_GT(std::count(lesson.begin(), lesson.end(), 'j'), 20) << lesson;
+  EXPECT_GT(std::count(lesson.begin(), lesson.end(), '7'), 10) << lesson;
+  expectClean(dir.path() / "practice");
+
+  const auto none = run("--weak-keys out --from clean.jsonl");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.out.find("holds no missed keys"), std::string::npos) << none.out;
+  EXPECT_FALSE(fs::exists(dir.path() / "out"));
+}
+
+}  // namespace
+}  // namespace keyloft
