@@ -41,6 +41,7 @@ void MediaStrip::newPlayer() {
     surface_->show();
     player_->setVideoOutput(surface_);
     watchKeys();
+    emit videoSurfaceChanged(surface_);
   }
 
   connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaStrip::refresh);
@@ -50,6 +51,12 @@ void MediaStrip::newPlayer() {
     if ((s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia) &&
         player_->playbackRate() != rate_)
       player_->setPlaybackRate(rate_);
+    if ((s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia) && pendingSeekMs_ >= 0 &&
+        player_->isSeekable()) {
+      const qint64 to = std::min<qint64>(pendingSeekMs_, std::max<qint64>(player_->duration(), 0));
+      pendingSeekMs_ = -1;
+      seekTo(to);
+    }
     refresh();
   });
   connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
@@ -91,6 +98,7 @@ void MediaStrip::dropPlayer() {
     }
     r.surface->hide();
     surface_ = nullptr;
+    emit videoSurfaceChanged(nullptr);
   }
   if (auto* out = r.player->audioOutput()) out->setMuted(true);
   if (r.player->playbackState() == QMediaPlayer::PlayingState && !failed_) r.player->pause();

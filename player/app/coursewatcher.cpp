@@ -140,7 +140,8 @@ void CourseWatcher::stateChanged(int state) {
     case MediaStrip::MediaEnded:
       keeper_->watching().ended();
       // Not inside the player's own notification: the pick replaces its item.
-      if (next_->isChecked()) QMetaObject::invokeMethod(this, &CourseWatcher::nextWanted, Qt::QueuedConnection);
+      if (next_->isChecked())
+        QMetaObject::invokeMethod(this, &CourseWatcher::nextWanted, Qt::QueuedConnection);
       break;
     default:
       break;

@@ -1,6 +1,7 @@
 #include "playerwindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -195,6 +196,18 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   wmp->setObjectName(QStringLiteral("wmp"));
   wmp->setGeometry(formRect(240, 4320, 7695, 4455));
 
+  watcher_ = std::make_unique<CourseWatcher>(wmp, programFolder.toStdString());
+  connect(watcher_.get(), &CourseWatcher::marksChanged, this, &PlayerWindow::showMarks);
+  connect(watcher_.get(), &CourseWatcher::nextWanted, this, &PlayerWindow::playNextItem);
+  // The offer's key from the strip's own controls and the full-screen picture.
+  connect(wmp, &MediaStrip::keyDown, this, [this](int vk, int shift) {
+    if (vk == 'R' && shift == 0) watcher_->takeOffer();
+  });
+  // The player's keys from the other controls as well.
+  for (QWidget* w : {static_cast<QWidget*>(cboChapter), static_cast<QWidget*>(txtDescription)})
+    w->installEventFilter(this);
+  installEventFilter(this);
+
   QMenuBar* bar = menuBar();
   mnuInfo = bar->addAction(QStringLiteral("Info"));
   mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
@@ -215,7 +228,15 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   resize(toPixels(designClientWidth), bar->sizeHint().height() + toPixels(designClientHeight));
 }
 
-PlayerWindow::~PlayerWindow() = default;
+// The watcher keeps the last place while the strip it reads is still there.
+PlayerWindow::~PlayerWindow() {
+  watcher_.reset();
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* e) {
+  watcher_->keepPlace();
+  QMainWindow::closeEvent(e);
+}
 
 void PlayerWindow::start() {
   centreOnScreen();  // a start-up failure box centres on the window
@@ -245,6 +266,34 @@ void PlayerWindow::load() {
   applyOuterHeight();
 }
 
+// A mark beside each watched item, and on each chapter seen through; a
+// chapter the history knows nothing of is not listed to tell.
+void PlayerWindow::showMarks() {
+  const QIcon mark = CourseWatcher::watchedIcon();
+  for (int i = 0; i < cboChapter->count() && i < static_cast<int>(form_.cboChapter.size()); ++i) {
+    const std::string& chapter = form_.cboChapter[static_cast<std::size_t>(i)];
+    const bool seen = watcher_->mayHaveWatched(chapter) &&
+                      watcher_->chapterWatched(chapter, form_.catalogue().listMediaFiles(chapter).value);
+    cboChapter->setItemIcon(i, seen ? mark : QIcon());
+  }
+  if (form_.chapterIndex < 0 || form_.chapterIndex >= static_cast<int>(form_.cboChapter.size())) return;
+  const std::string& chapter = form_.cboChapter[static_cast<std::size_t>(form_.chapterIndex)];
+  const bool any = watcher_->mayHaveWatched(chapter);
+  for (int i = 0; i < lstMedia->count() && i < static_cast<int>(form_.lstMedia.size()); ++i) {
+    const bool seen = any && watcher_->isWatched(chapter, form_.lstMedia[static_cast<std::size_t>(i)]);
+    lstMedia->item(i)->setIcon(seen ? mark : QIcon());
+  }
+}
+
+// An item ended with the next-item toggle on: the next entry is picked, as
+// the student would pick it.
+void PlayerWindow::playNextItem() {
+  const int next = form_.mediaIndex + 1;
+  if (form_.mediaIndex < 0 || next >= lstMedia->count()) return;
+  lstMedia->setCurrentRow(next, QItemSelectionModel::ClearAndSelect);
+  lstMedia->scrollToItem(lstMedia->item(next));
+}
+
 void PlayerWindow::chapterChoice(int index) {
   const bool described = form_.chapterChoice(index);
   lstMedia->clear();
@@ -256,6 +305,7 @@ void PlayerWindow::chapterChoice(int index) {
   }
   lstMedia->setCurrentItem(nullptr);
   if (described) showDescription();
+  showMarks();
   applyOuterHeight();
 }
 
@@ -268,6 +318,8 @@ void PlayerWindow::mediaChoice() {
   wmp->setURL(next.name());
   wmp->play();
   playing_ = std::move(next);
+  watcher_->picked(form_.cboChapter[static_cast<std::size_t>(form_.chapterIndex)],
+                   form_.lstMedia[static_cast<std::size_t>(form_.mediaIndex)]);
   applyOuterHeight();
   centreVertically();
 }
@@ -321,6 +373,10 @@ void PlayerWindow::centreVertically() {
 // cursor (the first one) rather than stepping past it: the list view puts
 // its cursor on the first entry, unselected, when it gets the focus.
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress &&
+      (watched == lstMedia || watched == cboChapter || watched == txtDescription || watched == this)) {
+    if (playerKeyFromWindow(static_cast<QKeyEvent*>(e))) return true;
+  }
   if (watched == lstMedia && e->type() == QEvent::KeyPress && lstMedia->count() > 0 &&
       lstMedia->selectedItems().isEmpty()) {
     int key = static_cast<QKeyEvent*>(e)->key();
@@ -369,4 +425,12 @@ bool PlayerWindow::event(QEvent* e) {
       break;
   }
   return handled;
+}
+
+// The player's keys wherever the focus is in the window; the lists keep
+// their arrows (Up and Down pick), the rest of what they take stays theirs.
+bool PlayerWindow::playerKeyFromWindow(QKeyEvent* k) {
+  if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  if (k->key() == Qt::Key_R) return watcher_->takeOffer();
+  return wmp->hostKey(k);
 }

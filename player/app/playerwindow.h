@@ -10,9 +10,11 @@
 // or changes, which on X11 may be only after the window is mapped.
 #include <QMainWindow>
 #include <QMargins>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "coursewatcher.h"
 #include "frmplayer.h"
 #include "nativefile.h"
 
@@ -42,6 +44,9 @@ class PlayerWindow : public QMainWindow {
 
   const chapterview::frmPlayer& form() const { return form_; }
 
+  // Places, marks, the next item and subtitles, beside what a pick does.
+  CourseWatcher& watcher() { return *watcher_; }
+
   // The top that the last media choice computed, in form units.
   std::optional<float> lastTop() const { return lastTop_; }
 
@@ -64,6 +69,7 @@ class PlayerWindow : public QMainWindow {
  protected:
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void load();
@@ -72,6 +78,9 @@ class PlayerWindow : public QMainWindow {
   void openDocument(const char* fileName);
   void about();
   void showDescription();
+  void showMarks();
+  void playNextItem();
+  bool playerKeyFromWindow(QKeyEvent* k);
 
   void applyOuterHeight();
   void centreOnScreen();
@@ -83,4 +92,5 @@ class PlayerWindow : public QMainWindow {
   int frameUsed_ = 0;  // frame pixels the last height was computed with
   std::optional<float> lastTop_;
   nativefile::OpenName playing_;  // keeps a file open whose name Qt cannot spell
+  std::unique_ptr<CourseWatcher> watcher_;
 };

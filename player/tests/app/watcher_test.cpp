@@ -7,16 +7,16 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "coursewatcher.h"
@@ -74,13 +74,27 @@ class Watcher : public PlayerWindowTest {
   }
   CourseWatcher& watcher() { return w->watcher(); }
 
-  void pick(const QString& chapter, int row) {
+  // The chapter, then its item of that name, as a mouse user picks.
+  void pick(const QString& chapter, const QString& item) {
     const int c = w->cboChapter->findText(chapter);
     ASSERT_GE(c, 0);
     pickChapterRow(*w, c);
+    const int row = rowOf(item);
+    ASSERT_GE(row, 0) << item.toStdString();
+    const QRect r = w->lstMedia->visualItemRect(w->lstMedia->item(row));
+    QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  // The chapter, then the item in that row of the list, whatever its name.
+  void pickRow(const QString& chapter, int row) {
+    pickChapterRow(*w, w->cboChapter->findText(chapter));
     ASSERT_LT(row, w->lstMedia->count());
     const QRect r = w->lstMedia->visualItemRect(w->lstMedia->item(row));
     QTest::mouseClick(w->lstMedia->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  int rowOf(const QString& item) const {
+    for (int i = 0; i < w->lstMedia->count(); ++i)
+      if (w->lstMedia->item(i)->text() == item) return i;
+    return -1;
   }
   bool playing() const {
     return QTest::qWaitFor([&] { return w->wmp->playState() == MediaStrip::Playing; }, 15000);
@@ -99,7 +113,7 @@ class Watcher : public PlayerWindowTest {
 TEST_F(Watcher, OffersTheRememberedPlaceAndRTakesIt) {
   writeLog(line(WatchEvent::Kind::Resume, QStringLiteral("Alpha/one.wav"), 12000));
   start();
-  pick(QStringLiteral("Alpha"), 0);
+  pick(QStringLiteral("Alpha"), QStringLiteral("one.wav"));
   ASSERT_TRUE(playing());
   EXPECT_LT(at(), 5000) << "a pick still starts from the beginning";
   ASSERT_TRUE(watcher().isOffering());
@@ -107,14 +121,14 @@ TEST_F(Watcher, OffersTheRememberedPlaceAndRTakesIt) {
   QTest::keyClick(w->lstMedia, Qt::Key_R);
   EXPECT_TRUE(QTest::qWaitFor([&] { return at() >= 12000; }, 10000)) << at();
   EXPECT_FALSE(watcher().isOffering());
-  EXPECT_EQ(w->lstMedia->currentRow(), 0);
+  EXPECT_EQ(w->lstMedia->currentRow(), rowOf(QStringLiteral("one.wav")));
 }
 
 // Seeking on and pausing from the list keeps the place; the next start
 // offers it. A clip without a place offers nothing.
 TEST_F(Watcher, APauseKeepsThePlaceForTheNextStart) {
   start();
-  pick(QStringLiteral("Alpha"), 1);
+  pick(QStringLiteral("Alpha"), QStringLiteral("two.wav"));
   ASSERT_TRUE(playing());
   EXPECT_FALSE(watcher().isOffering());
   w->lstMedia->setFocus();
@@ -127,7 +141,7 @@ TEST_F(Watcher, APauseKeepsThePlaceForTheNextStart) {
   w.reset();
 
   start();
-  pick(QStringLiteral("Alpha"), 1);
+  pick(QStringLiteral("Alpha"), QStringLiteral("two.wav"));
   ASSERT_TRUE(watcher().isOffering());
   EXPECT_TRUE(watcher().offerButton()->text().startsWith(QStringLiteral("Resume at 0:1")))
       << watcher().offerButton()->text().toStdString();
@@ -161,7 +175,7 @@ TEST_F(Watcher, PlayedThroughItIsMarkedAndNextPicksTheFollowingItem) {
   start();
   EXPECT_FALSE(watcher().playsNext()) << "off until the student turns it on";
   watcher().nextButton()->click();
-  pick(QStringLiteral("Gamma"), 0);
+  pickRow(QStringLiteral("Gamma"), 0);
   const QString first = w->lstMedia->item(0)->text();
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->lstMedia->currentRow() == 1; }, 20000));
   EXPECT_TRUE(w->wmp->URL().endsWith(w->lstMedia->item(1)->text())) << w->wmp->URL().toStdString();
@@ -178,7 +192,7 @@ TEST_F(Watcher, PlayedThroughItIsMarkedAndNextPicksTheFollowingItem) {
 // The player's keys from the chapter box, the list and the description box.
 TEST_F(Watcher, PlayerKeysWorkFromTheOtherControls) {
   start();
-  pick(QStringLiteral("Alpha"), 0);
+  pick(QStringLiteral("Alpha"), QStringLiteral("one.wav"));
   ASSERT_TRUE(playing());
   for (QWidget* from : {static_cast<QWidget*>(w->lstMedia), static_cast<QWidget*>(w->cboChapter),
                         static_cast<QWidget*>(w->txtDescription)}) {
@@ -200,10 +214,12 @@ TEST_F(Watcher, PlayerKeysWorkFromTheOtherControls) {
   EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("About one.\nSecond line \u201cquoted\u201d."))
       << "keys the player takes do not type";
   EXPECT_EQ(w->cboChapter->currentText(), QStringLiteral("Alpha"));
-  // Down in the list still picks the next item.
+  // Up and Down in the list still pick, as ever.
   w->lstMedia->setFocus();
-  QTest::keyClick(w->lstMedia, Qt::Key_Down);
-  EXPECT_EQ(w->lstMedia->currentRow(), 1);
+  const int row = w->lstMedia->currentRow();
+  const bool last = row == w->lstMedia->count() - 1;
+  QTest::keyClick(w->lstMedia, last ? Qt::Key_Up : Qt::Key_Down);
+  EXPECT_EQ(w->lstMedia->currentRow(), last ? row - 1 : row + 1);
 }
 
 // The speed is a control of its own on the strip.
@@ -213,7 +229,7 @@ TEST_F(Watcher, TheSpeedIsAVisibleControl) {
   ASSERT_TRUE(speed);
   EXPECT_TRUE(speed->isVisible());
   EXPECT_EQ(speed->text(), QStringLiteral("1\u00d7"));
-  pick(QStringLiteral("Alpha"), 0);
+  pick(QStringLiteral("Alpha"), QStringLiteral("one.wav"));
   ASSERT_TRUE(playing());
   speed->click();
   QMenu* menu = w->wmp->findChild<QMenu*>(QStringLiteral("speedMenu"));
@@ -234,20 +250,23 @@ TEST_F(Watcher, AHistoryThatCannotBeUsedChangesNothingButTheFeature) {
     std::function<void(const std::filesystem::path&)> make;
   };
   const Case cases[] = {
-      {"damaged bytes", [](const std::filesystem::path& log) {
+      {"damaged bytes",
+       [](const std::filesystem::path& log) {
          suitetest::writeFile(log, std::string("\0\xff\xfe garbage\nresume\t\t\t\n\x01"sv));
        }},
-      {"a foreign text file", [](const std::filesystem::path& log) {
+      {"a foreign text file",
+       [](const std::filesystem::path& log) {
          suitetest::writeFile(log, "[Settings]\nvolume=80\nresume=12\n");
        }},
-      {"a folder in its place", [](const std::filesystem::path& log) { std::filesystem::create_directories(log); }},
-      {"a pipe in its place", [](const std::filesystem::path& log) {
+      {"a folder in its place",
+       [](const std::filesystem::path& log) { std::filesystem::create_directories(log); }},
+      {"a pipe in its place",
+       [](const std::filesystem::path& log) {
          std::filesystem::create_directories(log.parent_path());
          ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
        }},
-      {"a file where its folder should be", [](const std::filesystem::path& log) {
-         suitetest::writeFile(log.parent_path(), "not a folder");
-       }},
+      {"a file where its folder should be",
+       [](const std::filesystem::path& log) { suitetest::writeFile(log.parent_path(), "not a folder"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,7 +274,7 @@ TEST_F(Watcher, AHistoryThatCannotBeUsedChangesNothingButTheFeature) {
     c.make(state_.path() / "chapterview/watched.log");
     start();
     EXPECT_TRUE(boxes.shown.isEmpty());
-    pick(QStringLiteral("Alpha"), 2);
+    pick(QStringLiteral("Alpha"), QStringLiteral("three.wav"));
     EXPECT_TRUE(playing());
     EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("About three."));
     EXPECT_FALSE(watcher().isOffering());
