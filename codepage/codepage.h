@@ -18,6 +18,9 @@ char32_t toUnicode(unsigned char byte);
 // The byte of a Unicode character, or -1 when the code page has none.
 int fromUnicode(char32_t ch);
 
+// Appends the UTF-8 form of one Unicode character (up to U+10FFFF).
+void appendUtf8(std::string& out, char32_t c);
+
 // Whole texts: bytes to UTF-8, for display and messages.
 std::string toUtf8(std::string_view bytes);
 

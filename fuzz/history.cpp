@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runhistory.h"
+#include "support.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ std::vector<keyloft::RunRecord> scan(std::string_view bytes, std::size_t chunk,
                                      keyloft::HistoryCounts& counts) {
   std::vector<keyloft::RunRecord> out;
   keyloft::HistoryScanner scanner([&](const keyloft::RunRecord& r) { out.push_back(r); });
-  for (std::size_t at = 0; at < bytes.size(); at += chunk) scanner.feed(bytes.substr(at, chunk));
+  fuzz::feedInPieces(bytes, chunk, [&](std::string_view piece) { scanner.feed(piece); });
   scanner.finish();
   counts = scanner.counts();
   return out;
@@ -23,8 +24,7 @@ std::vector<keyloft::RunRecord> scan(std::string_view bytes, std::size_t chunk,
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::size_t chunk = 1 + data[0] % 17;
-  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const auto [bytes, chunk] = fuzz::piecesOf(data, size, 17);
   keyloft::HistoryCounts whole, pieces;
   const auto a = scan(bytes, bytes.size() + 1, whole);
   const auto b = scan(bytes, chunk, pieces);

@@ -30,6 +30,10 @@ std::string_view Reader::until(std::uint8_t stop) {
   return part;
 }
 
+Pieces piecesOf(const std::uint8_t* data, std::size_t size, std::size_t most) {
+  return {std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), 1 + data[0] % most};
+}
+
 void fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
   std::abort();

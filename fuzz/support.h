@@ -32,6 +32,20 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
+// A text to be read in pieces, with the size of its pieces, both from a
+// non-empty input: the first byte chooses 1 to `most`, the rest is the text.
+struct Pieces {
+  std::string_view text;
+  std::size_t size;
+};
+Pieces piecesOf(const std::uint8_t* data, std::size_t size, std::size_t most);
+
+// Calls feed on each piece of `size` bytes of the text, front to back.
+template <class Feed>
+void feedInPieces(std::string_view text, std::size_t size, Feed feed) {
+  for (std::size_t at = 0; at < text.size(); at += size) feed(text.substr(at, size));
+}
+
 // Stops the process with a message on stderr; libFuzzer's death callback then
 // keeps the input that broke the invariant.
 [[noreturn]] void fail(const char* what);

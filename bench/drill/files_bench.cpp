@@ -20,40 +20,9 @@
 #include "compare.h"
 #include "frmkeyloft.h"
 #include "lessonfixture.h"
+#include "procstatus.h"
 
 namespace {
-
-std::size_t readWhole(const std::filesystem::path& file) {
-  std::vector<char> buf(1 << 16);
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return 0;
-  std::size_t total = 0, n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
-  std::fclose(f);
-  return total;
-}
-
-long statusKiB(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string k;
-  while (in >> k) {
-    if (k == key) {
-      long kib = 0;
-      in >> kib;
-      return kib;
-    }
-    in.ignore(1 << 16, '\n');
-  }
-  return -1;
-}
-
-// Resets the peak resident set to the current one, so that a later VmHWM is
-// the peak of what ran in between.
-bool resetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  return static_cast<bool>(clear.flush());
-}
 
 bool loadOnce(const bench::LessonFixture& fixture, bench::NoopPlatform& platform) {
   keyloft::frmKeyloft form(platform);
@@ -74,10 +43,9 @@ std::optional<long> childPeakKiB(Work work) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    const long before = statusKiB("VmRSS:");
-    Result r{resetPeak(), 0};
-    r.ok = r.ok && work();
-    r.kib = statusKiB("VmHWM:") - before;
+    Result r{false, 0};
+    r.kib = bench::peakGrowthKiB([&] { r.ok = work(); });
+    r.ok = r.ok && r.kib >= 0;
     if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
     _exit(0);
   }
@@ -117,7 +85,7 @@ int main() {
   bench::compare({{"read the five files' bytes (floor)",
                    {},
                    [&] {
-                     for (const char* f : files) sink += readWhole(largest.file(f));
+                     for (const char* f : files) sink += bench::readWhole(largest.file(f), 1 << 16);
                    },
                    1,
                    ""},
@@ -219,7 +187,7 @@ int main() {
   // reads find there: the first load is quoted on its own, beside the first
   // read of a fresh hole of the same size.
   const auto h0 = std::chrono::steady_clock::now();
-  sink += readWhole(freshHole);
+  sink += bench::readWhole(freshHole, 1 << 16);
   const auto h1 = std::chrono::steady_clock::now();
   std::filesystem::remove(freshHole);
   bench::NoopPlatform guidePlatform;
@@ -245,16 +213,17 @@ int main() {
   }
   std::printf("\n");
   bench::printHeader();
-  bench::compare({{"read the 2 GiB guide's bytes (floor)", {}, [&] { sink += readWhole(guide); }, 1, ""},
-                  {"create + load with a 2 GiB guide line",
-                   {},
-                   [&] {
-                     bench::NoopPlatform p;
-                     sink += loadOnce(longGuide, p);
-                   },
-                   1,
-                   "< 3 s"}},
-                 5);
+  bench::compare(
+      {{"read the 2 GiB guide's bytes (floor)", {}, [&] { sink += bench::readWhole(guide, 1 << 16); }, 1, ""},
+       {"create + load with a 2 GiB guide line",
+        {},
+        [&] {
+          bench::NoopPlatform p;
+          sink += loadOnce(longGuide, p);
+        },
+        1,
+        "< 3 s"}},
+      5);
   const double coldFloor = std::chrono::duration<double, std::micro>(h1 - h0).count();
   const double coldLoad = std::chrono::duration<double, std::micro>(g1 - g0).count();
   std::printf("| 2 GiB guide: first read of a fresh hole of its size (floor) | %s | 1.00 | | 1 |\n",

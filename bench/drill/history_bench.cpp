@@ -13,21 +13,8 @@
 #include "compare.h"
 #include "historyfile.h"
 #include "lessonprogress.h"
+#include "procstatus.h"
 #include "runhistory.h"
-
-namespace {
-
-std::size_t readWhole(const std::filesystem::path& file) {
-  std::vector<char> buf(1 << 20);
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return 0;
-  std::size_t total = 0, n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
-  std::fclose(f);
-  return total;
-}
-
-}  // namespace
 
 int main() {
   constexpr int runs = 100000, lessons = 4;
@@ -74,7 +61,7 @@ int main() {
               static_cast<double>(std::filesystem::file_size(file)) / 1e6);
   bench::printHeader();
   bench::compare(
-      {{"read the file's bytes (floor)", {}, [&] { sink += readWhole(file); }, 1, ""},
+      {{"read the file's bytes (floor)", {}, [&] { sink += bench::readWhole(file, 1 << 20); }, 1, ""},
        {"one lesson's progress (Help > Progress)",
         {},
         [&] { sink += keyloft::readLessonProgress(file, lesson).runs.size(); },

@@ -22,33 +22,11 @@
 #include "compare.h"
 #include "paintcounter.h"
 #include "playerwindow.h"
+#include "procstatus.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-long statusKiB(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string k;
-  while (in >> k) {
-    if (k == key) {
-      long kib = 0;
-      in >> kib;
-      return kib;
-    }
-    in.ignore(1 << 16, '\n');
-  }
-  return -1;
-}
-
-// The growth of the peak resident set while step runs.
-template <class Step>
-long peakGrowthKiB(Step step) {
-  const long before = statusKiB("VmRSS:");
-  std::ofstream("/proc/self/clear_refs") << "5";
-  step();
-  return statusKiB("VmHWM:") - before;
-}
 
 // A text of lines, `size` bytes long: 2 MiB of lines, then a hole.
 void writeText(const fs::path& file, off_t size) {
@@ -179,11 +157,11 @@ int peakChild(const QString& what) {
   const bool bigReadMe = what == QStringLiteral("readme-big");
   const Content content(bigReadMe ? off_t{1} << 30 : 1024);
   if (what.startsWith(QStringLiteral("readme"))) {
-    const long before = statusKiB("VmRSS:");
+    const long before = bench::statusKiB("VmRSS:");
     PlayerWindow w(content.path());
     w.start();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
-    std::printf("%ld\n", statusKiB("VmHWM:") - before);
+    std::printf("%ld\n", bench::statusKiB("VmHWM:") - before);
     return 0;
   }
   PlayerWindow w(content.path());
@@ -198,7 +176,7 @@ int peakChild(const QString& what) {
   };
   pick("small.wav");
   std::string held;
-  std::printf("%ld\n", peakGrowthKiB([&] {
+  std::printf("%ld\n", bench::peakGrowthKiB([&] {
                 if (what == QStringLiteral("control")) {
                   pick("small.wav");
                   held.assign(std::size_t{4} << 20, 'x');

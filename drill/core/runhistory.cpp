@@ -35,24 +35,6 @@ void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
   y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The one character a UTF-8 text holds, or nothing when it holds another number.
 std::optional<char32_t> soleCharacter(std::string_view s) {
   if (s.empty()) return std::nullopt;
@@ -102,7 +84,7 @@ void appendJsonString(std::string& out, std::string_view utf8) {
 std::string codeText(int code) {
   if (code == typedOutsideCodePage) {
     std::string s;
-    appendUtf8(s, replacementCharacter);
+    codepage::appendUtf8(s, replacementCharacter);
     return s;
   }
   const char byte = static_cast<char>(code);
@@ -314,7 +296,7 @@ class Json {
       if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
       c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
     }
-    appendUtf8(out, c);
+    codepage::appendUtf8(out, c);
     return true;
   }
 

@@ -85,21 +85,7 @@ std::string describe(char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
     return std::string(code);
   std::string utf8;
-  if (c < 0x80) {
-    utf8 += static_cast<char>(c);
-  } else if (c < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (c >> 6));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | (c >> 12));
-    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | (c >> 18));
-    utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    utf8 += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  codepage::appendUtf8(utf8, c);
   return "'" + utf8 + "' (" + code + ")";
 }
 
@@ -318,6 +304,25 @@ std::string toLessonText(std::string_view text) {
     out += keys;
   }
   return clearOfUtf8Lookalike(std::move(out), nullptr, 0);
+}
+
+bool rowByteClean(unsigned char b) {
+  const char32_t u = codepage::toUnicode(b);
+  if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return false;
+  switch (b) {
+    case 0x85:
+    case 0x91:
+    case 0x92:
+    case 0x93:
+    case 0x94:
+    case 0x96:
+    case 0x97:
+    case 0xA0:
+    case 0xAD:
+      return false;
+    default:
+      return true;
+  }
 }
 
 std::string guideLine(unsigned char byte) {

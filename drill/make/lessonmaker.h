@@ -59,6 +59,11 @@ class LessonMaker {
   std::string word_, row_;
 };
 
+// Whether a lesson row may hold this byte without a word from keyloft-check:
+// a printable character with a key of its own (the space among them), not a
+// control nor a typographic character a word processor puts in for a key.
+bool rowByteClean(unsigned char b);
+
 // A text from the command line or a file name in the code page, with the
 // same replacements and anything else left out.
 std::string toLessonText(std::string_view utf8OrCodePage);

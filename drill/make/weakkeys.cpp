@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "codepage.h"
 #include "lessonfiles.h"
+#include "lessonmaker.h"
 #include "shippedtexts.h"
 
 namespace keyloft {
@@ -12,28 +12,6 @@ namespace keyloft {
 namespace {
 
 constexpr std::size_t rowLimit = maxLessonLineLength;
-
-// A byte a row may hold without a word from the checker: printable, and
-// not one of the typographic characters a keyboard has no key for.
-bool rowSafe(unsigned char b) {
-  const char32_t u = codepage::toUnicode(b);
-  if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return false;
-  switch (b) {
-    case ' ':
-    case 0x85:
-    case 0x91:
-    case 0x92:
-    case 0x93:
-    case 0x94:
-    case 0x96:
-    case 0x97:
-    case 0xA0:
-    case 0xAD:
-      return false;
-    default:
-      return true;
-  }
-}
 
 std::vector<std::string_view> splitWords(std::string_view list) {
   std::vector<std::string_view> words;
@@ -94,7 +72,7 @@ void MissTotals::add(unsigned char expected, int count) {
 std::vector<WeakKey> MissTotals::weakest(std::size_t count) const {
   std::vector<WeakKey> keys;
   for (int b = 0; b < 256; ++b)
-    if (totals_[b] > 0 && rowSafe(static_cast<unsigned char>(b)))
+    if (totals_[b] > 0 && b != ' ' && rowByteClean(static_cast<unsigned char>(b)))
       keys.push_back({static_cast<unsigned char>(b), totals_[b]});
   std::stable_sort(keys.begin(), keys.end(),
                    [](const WeakKey& a, const WeakKey& b) { return a.misses > b.misses; });

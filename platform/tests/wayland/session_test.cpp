@@ -93,6 +93,7 @@ class WaylandDesktop : public ::testing::Test {
   // A session of its own for each keyboard layout, since the compositor
   // gives its seat one layout for good.
   void startSession(const suitetest::KeyboardLayout& keyboard) {
+    asked.reset();
     x.reset();
     session.reset();
     session = std::make_unique<suitetest::WestonSession>(keyboard);
@@ -127,6 +128,16 @@ class WaylandDesktop : public ::testing::Test {
     EXPECT_EQ(platform, QStringLiteral("xcb"));
     if (!w) ADD_FAILURE() << "no X window; the program loaded " << platform.toStdString();
     return w;
+  }
+  // The same, with the window manager's requests recorded from before the
+  // window shows (in `asked`); 0, with a failure, if either does not come.
+  unsigned long startRecorded(Program& program, const std::string& caption) {
+    asked = std::make_unique<xview::WindowRequests>(session->xDisplay().toStdString());
+    if (!asked->recording()) {
+      ADD_FAILURE() << "the window manager's requests are not recorded";
+      return 0;
+    }
+    return startOnXwayland(program, caption);
   }
   // The compositor hands a new window the keyboard, as a desktop does.
   bool hasKeyboard(unsigned long w) {
@@ -165,8 +176,8 @@ class WaylandDesktop : public ::testing::Test {
     return {{h.x, h.y, h.width, h.height}, {h.x, h.y, width, height}};
   }
   // Where the window was shown: the first placing it asked for.
-  std::vector<Frame> firstPlacing(const xview::WindowRequests& asked, unsigned long w) {
-    for (const xview::SizeHints& h : asked.sizeHintsAskedFor(w))
+  std::vector<Frame> firstPlacing(unsigned long w) {
+    for (const xview::SizeHints& h : asked->sizeHintsAskedFor(w))
       if (h.position) return framesAsked(h, w);
     return {};
   }
@@ -177,11 +188,11 @@ class WaylandDesktop : public ::testing::Test {
     });
   }
   // The recorder hears of the requests a moment after the server.
-  ::testing::AssertionResult shownCentred(const xview::WindowRequests& asked, unsigned long w) {
+  ::testing::AssertionResult shownCentred(unsigned long w) {
     std::vector<Frame> shown;
     if (QTest::qWaitFor(
             [&] {
-              shown = firstPlacing(asked, w);
+              shown = firstPlacing(w);
               return centred(shown);
             },
             10000))
@@ -198,14 +209,13 @@ class WaylandDesktop : public ::testing::Test {
 
   std::unique_ptr<suitetest::WestonSession> session;
   std::unique_ptr<xview::Server> x;
+  std::unique_ptr<xview::WindowRequests> asked;
 };
 
 TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
-  xview::WindowRequests asked(session->xDisplay().toStdString());
-  ASSERT_TRUE(asked.recording());
   Program keyloft(KEYLOFT_PROGRAM);
   writeLesson(keyloft.dir());
-  const unsigned long w = startOnXwayland(keyloft, "Wayland Lesson");
+  const unsigned long w = startRecorded(keyloft, "Wayland Lesson");
   ASSERT_NE(w, 0u);
 
   // The client area is 989 x 184 below the menu bar, and the window keeps
@@ -221,11 +231,11 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
 
   // Centred and topmost: what the window asked for, since the compositor
   // places windows as it likes and keeps none above the others.
-  EXPECT_TRUE(shownCentred(asked, w));
+  EXPECT_TRUE(shownCentred(w));
   const uint32_t above = x->atom("_NET_WM_STATE_ABOVE");
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
-        const std::vector<uint32_t> states = asked.statesAskedFor(w);
+        const std::vector<uint32_t> states = asked->statesAskedFor(w);
         return std::find(states.begin(), states.end(), above) != states.end();
       },
       10000))
@@ -319,11 +329,9 @@ TEST_F(WaylandDesktop, AKeyHeldDownIsJudgedOnce) {
 }
 
 TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
-  xview::WindowRequests asked(session->xDisplay().toStdString());
-  ASSERT_TRUE(asked.recording());
   Program chapterview(CHAPTERVIEW_PROGRAM);
   writeChapters(chapterview.dir());
-  const unsigned long w = startOnXwayland(chapterview, "Tellmar Trainer V1.x");
+  const unsigned long w = startRecorded(chapterview, "Tellmar Trainer V1.x");
   ASSERT_NE(w, 0u);
   ASSERT_TRUE(hasKeyboard(w)) << "the window has no focus";
 
@@ -333,7 +341,7 @@ TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
   };
   EXPECT_TRUE(outerHeightIs(5070)) << "collapsed: " << x->outer(w).height;
   EXPECT_EQ(x->geometry(w).width * 15, 8175);
-  EXPECT_TRUE(shownCentred(asked, w));
+  EXPECT_TRUE(shownCentred(w));
 
   // The first chapter, then its first item, by keys.
   xdotool({QStringLiteral("key"), QStringLiteral("Down")});
@@ -350,7 +358,7 @@ TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
       [&] {
         grown.clear();
         moved.clear();
-        for (const xview::SizeHints& h : asked.sizeHintsAskedFor(w)) {
+        for (const xview::SizeHints& h : asked->sizeHintsAskedFor(w)) {
           if (!h.position) continue;
           std::vector<Frame>& into = grown.empty() ? grown : moved;
           for (const Frame& f : framesAsked(h, w))
