@@ -33,6 +33,7 @@ void MediaStrip::makePlayer() {
     surface_->show();
     player_->setShownSink(surface_->videoSink());
     watchKeys();
+    emit videoSurfaceChanged(surface_);
   }
   connect(player_, &media::PlayerThread::changed, this, &MediaStrip::playerChanged);
 }
