@@ -18,6 +18,11 @@ namespace suitetest {
 // Whether a visible window has exactly this caption.
 inline bool windowNamed(const QString& name) {
   QProcess xdotool;
+  // xdotool matches names in the locale's character set: a machine without
+  // a UTF-8 locale set would never match a name that is not ASCII.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  xdotool.setProcessEnvironment(env);
   xdotool.start(QStringLiteral("xdotool"),
                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                  QLatin1Char('^') + QRegularExpression::escape(name) + QLatin1Char('$')});
@@ -45,6 +50,9 @@ class ProgramCopy {
   // Starts program()/exe from working() on the X server under test.
   void start(QProcess& process, const QString& exe, const QProcessEnvironment& extra = {}) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // As a desktop session starts it: with a UTF-8 locale (a bare machine has
+    // none, and Qt then writes non-ASCII titles into the X name as bytes).
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(extra);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(runtime_.path().c_str()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

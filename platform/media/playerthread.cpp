@@ -97,7 +97,8 @@ class PlayerDriver : public QObject {
   // Open, and not failed: the player may be driven.
   bool ready() const { return !opening_ && !current_.isEmpty() && !failed_; }
 
-  void open(const QUrl& url) {
+  // By value: the caller may pass next_, which is cleared here first.
+  void open(QUrl url) {
     next_.reset();
     if (url.isEmpty()) {
       current_ = url;

@@ -1,6 +1,5 @@
-// The run history: the line form, tolerant reading, the file on disk (two
-// writers at once, a file that cannot be written, forgetting a lesson) and
-// the record the drill hands over at the end of a run.
+// The history on disk: two writers at once, a file that cannot be written,
+// forgetting a lesson, a lesson's progress and the service off the drill's thread.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,191 +10,24 @@
 #include <fstream>
 #include <sstream>
 
-#include "fakeplatform.h"
-#include "frmkeyloft.h"
 #include "historyfile.h"
+#include "historysample.h"
 #include "historyservice.h"
-#include "keyboardlayout.h"
 #include "lessonprogress.h"
 #include "runhistory.h"
 #include "scratchfolder.h"
 
 namespace keyloft {
-
-// Failures show a record as its line.
-void PrintTo(const RunRecord& r, std::ostream* os) {
-  *os << formatRecord(r);
-}
-
 namespace {
 
 namespace fs = std::filesystem;
-using drilltest::FakePlatform;
 using TempDir = suitetest::ScratchFolder;
-
-RunRecord sample(const std::string& folder = "/home/ann/Keyloft/tt", int right = 40, int wrong = 3) {
-  RunRecord r;
-  r.time = 1797580800;  // 2026-12-18T08:00:00Z
-  r.utcOffsetMinutes = 60;
-  r.folder = folder;
-  r.title = "Home Row";
-  r.complete = true;
-  r.seconds = 30;
-  r.right = right;
-  r.wrong = wrong;
-  r.misses = {{'a', 's', 2}, {'a', typedOutsideCodePage, 1}};
-  return r;
-}
 
 std::string readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-std::vector<RunRecord> scanText(const std::string& bytes, HistoryCounts* counts = nullptr,
-                                std::size_t chunk = std::string::npos) {
-  std::vector<RunRecord> out;
-  HistoryScanner scanner([&](const RunRecord& r) { out.push_back(r); });
-  for (std::size_t at = 0; at < bytes.size(); at += chunk)
-    scanner.feed(std::string_view(bytes).substr(at, chunk));
-  scanner.finish();
-  if (counts) *counts = scanner.counts();
-  return out;
-}
-
-// The documented form, field by field: what a teacher's script relies on.
-TEST(HistoryLine, HasTheDocumentedFields) {
-  EXPECT_EQ(formatRecord(sample()),
-            "{\"keyloft\":1,\"time\":\"2026-12-18T09:00:00+01:00\",\"folder\":\"/home/ann/Keyloft/tt\","
-            "\"title\":\"Home Row\",\"complete\":true,\"seconds\":30,\"right\":40,\"wrong\":3,"
-            "\"cpm\":86,\"wpm\":17.2,\"misses\":{\"a\":{\"s\":2,\"\xEF\xBF\xBD\":1}}}\n");
-  RunRecord still = sample();
-  still.seconds = 0;
-  still.misses.clear();
-  EXPECT_NE(formatRecord(still).find("\"cpm\":null,\"wpm\":null,\"misses\":{}}"), std::string::npos);
-}
-
-// Whatever the record holds comes back the same: odd characters, odd bytes.
-TEST(HistoryLine, EveryRecordComesBackAsWritten) {
-  std::vector<RunRecord> cases;
-  cases.push_back(sample());
-  RunRecord odd = sample("/media/\xC9l\xE8ve/100% sure/\"tt\"\\", 0, 7);
-  odd.title = "Quote \" back\\slash tab\t new\nline \x01 caf\xC3\xA9";
-  odd.complete = false;
-  odd.utcOffsetMinutes = -570;
-  odd.time = 0 + 86399;
-  // Tab, quote, backslash, a C1-range byte, "é", the euro sign's byte, and one outside the page.
-  odd.misses = {{'\t', ' ', 1}, {'"', '\\', 4},  {0x81, 0x9D, 1},
-                {0xE9, 'e', 3}, {0xE9, 0x80, 1}, {0xE9, typedOutsideCodePage, 2}};
-  cases.push_back(odd);
-  RunRecord big = sample();
-  big.right = 2000000000;
-  big.seconds = 1;
-  cases.push_back(big);
-  for (const auto& r : cases) {
-    const std::string line = formatRecord(r);
-    ASSERT_EQ(line.back(), '\n');
-    ASSERT_EQ(line.find('\n'), line.size() - 1) << "one line per record";
-    RunRecord back;
-    ASSERT_EQ(parseRecordLine(std::string_view(line).substr(0, line.size() - 1), back), LineKind::Record)
-        << line;
-    EXPECT_EQ(back, r) << line;
-  }
-}
-
-TEST(HistoryLine, TellsRecordsFromEverythingElse) {
-  const std::string good = formatRecord(sample());
-  const std::string body = good.substr(0, good.size() - 1);
-  auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string s = body;
-    s.replace(s.find(from), from.size(), to);
-    return s;
-  };
-  const struct {
-    std::string line;
-    LineKind kind;
-  } cases[] = {
-      {"", LineKind::Blank},
-      {" \t\r", LineKind::Blank},
-      {body + "\r", LineKind::Record},  // saved again with CR LF
-      {replaced("\"title\"", "\"mood\":[1,{\"a\":null}],\"title\""), LineKind::Record},  // a later field
-      {"date,cpm,accuracy", LineKind::Foreign},
-      {"# collected by the teacher", LineKind::Foreign},
-      {"{\"event\":\"login\"}", LineKind::Foreign},
-      {"{}", LineKind::Foreign},
-      {replaced("\"keyloft\":1", "\"keyloft\":2"), LineKind::Newer},
-      {replaced("\"keyloft\":1", "\"keyloft\":0"), LineKind::Foreign},
-      {replaced("\"keyloft\":1", "\"keyloft\":1e300"), LineKind::Newer},
-      {body.substr(0, body.size() / 2), LineKind::Damaged},
-      {body + "}", LineKind::Damaged},
-      {replaced("\"right\":40,", ""), LineKind::Damaged},
-      {replaced("\"right\":40", "\"right\":-1"), LineKind::Damaged},
-      {replaced("\"right\":40", "\"right\":4.5"), LineKind::Damaged},
-      {replaced("\"right\":40", "\"right\":\"40\""), LineKind::Damaged},
-      {replaced("2026-12-18T09", "2026-13-18T09"), LineKind::Damaged},
-      {replaced("\"complete\":true", "\"complete\":1"), LineKind::Damaged},
-      {replaced("{\"a\":{", "{\"ab\":{"), LineKind::Damaged},  // two characters
-      {replaced("{\"a\":{", "{\"\xE2\x82\xAC\xE2\x82\xAC\":{"), LineKind::Damaged},
-      {replaced("{\"a\":{", "{\"\xE4\xB8\xAD\":{"), LineKind::Damaged},  // not in the code page
-      {replaced("\"s\":2", "\"s\":0"), LineKind::Damaged},
-      {replaced("Home Row", "Home \xFF Row"), LineKind::Damaged},  // not UTF-8
-      {replaced("Home Row", "\\ud800"), LineKind::Damaged},        // half a pair
-      {replaced("\"title\"", "\"deep\":" + std::string(5000, '[') + ",\"title\""), LineKind::Damaged},
-  };
-  for (const auto& c : cases) {
-    RunRecord r;
-    EXPECT_EQ(parseRecordLine(c.line, r), c.kind) << c.line.substr(0, 200);
-  }
-}
-
-TEST(HistoryLine, LocalTimesReadBackToTheSameInstant) {
-  for (const auto& [time, offset] : std::vector<std::pair<std::int64_t, int>>{
-           {0, 0}, {951782400, 0}, {1797580800, 330}, {1797580800, -600}, {4102444799, 840}}) {
-    const std::string text = formatLocalTime(time, offset);
-    const auto back = parseLocalTime(text);
-    ASSERT_TRUE(back) << text;
-    EXPECT_EQ(*back, std::pair(time, offset)) << text;
-  }
-  EXPECT_EQ(formatLocalTime(951782400, 0), "2000-02-29T00:00:00+00:00");
-  EXPECT_EQ(parseLocalTime("2000-02-29T00:00:00Z"), std::pair(std::int64_t{951782400}, 0));
-  for (const char* bad : {"2000-02-29 00:00:00Z", "2000-02-29T00:00:00", "2000-02-29T24:00:00Z",
-                          "2000-02-29T00:00:00+1:00", "+000-02-29T00:00:00Z"})
-    EXPECT_FALSE(parseLocalTime(bad)) << bad;
-}
-
-// A file as years of use leave it: every record is read, each other line is
-// counted by what it is, and the split of the file into chunks changes nothing.
-TEST(HistoryScan, SkipsDamagedForeignAndUnfinishedLinesWhereverTheChunksEnd) {
-  const std::string a = formatRecord(sample("/a")), b = formatRecord(sample("/b"));
-  const std::string file = "date\tcpm\n" + a + "\n{\"keyloft\":1,\"time\":\n" + b + "\r\n" +
-                           "{\"keyloft\":7}\n" + a + a.substr(0, 25);
-  for (std::size_t chunk : {std::string::npos, std::size_t{1}, std::size_t{7}, std::size_t{64}}) {
-    HistoryCounts c;
-    const auto runs = scanText(file, &c, chunk);
-    ASSERT_EQ(runs.size(), 3u) << chunk;
-    EXPECT_EQ(runs[0].folder, "/a");
-    EXPECT_EQ(runs[1].folder, "/b");
-    EXPECT_EQ(c.records, 3u);
-    EXPECT_EQ(c.foreign, 1u);
-    EXPECT_EQ(c.newer, 1u);
-    EXPECT_EQ(c.damaged, 1u);
-    EXPECT_TRUE(c.unfinishedLastLine);
-  }
-  // A last record without its line end, as an editor may save it, is still a record.
-  HistoryCounts c;
-  EXPECT_EQ(scanText(a.substr(0, a.size() - 1), &c).size(), 1u);
-  EXPECT_FALSE(c.unfinishedLastLine);
-}
-
-TEST(HistoryScan, AnEndlessLineCostsOneLineAndBoundedMemory) {
-  const std::string a = formatRecord(sample());
-  const std::string file =
-      a + "{\"keyloft\":1,\"title\":\"" + std::string(3 * maxHistoryLine, 'x') + "\"}\n" + a;
-  HistoryCounts c;
-  EXPECT_EQ(scanText(file, &c, 4096).size(), 2u);
-  EXPECT_EQ(c.damaged, 1u);
 }
 
 class HistoryFile : public ::testing::Test {
@@ -457,84 +289,6 @@ TEST_F(HistoryFile, ServiceWritesInOrderAndReportsAFailedWrite) {
   broken.record(sample());
   ASSERT_TRUE(broken.settle(std::chrono::seconds(10)));
   EXPECT_NE(broken.writeProblem().find("Is a directory"), std::string::npos);
-}
-
-// The form's side: one record per run, when the lesson is done or else when the window closes.
-class DrillRecord : public ::testing::Test, public RunSink {
- protected:
-  void SetUp() override {
-    dir.write("tt/Title1.txt", "Caf\xE9 Drill\r\n");
-    dir.write("tt/guideX1.txt", "");
-    dir.write("tt/ex.txt", "ab\r\nc\r\n");
-    dir.write("tt/Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
-    dir.write("tt/EndingFlash.txt", "1\r\n2\r\n");
-    form.create();
-    ASSERT_TRUE(form.load(dir.path()));
-    form.history = this;
-  }
-  void record(RunRecord r) override { runs.push_back(std::move(r)); }
-  void type(const std::string& keys) {
-    for (char c : keys) {
-      form.keyDown(65, 0);
-      form.keyPress(static_cast<unsigned char>(c));
-      form.textBox2KeyUp(65, 0);
-    }
-  }
-
-  TempDir dir;
-  FakePlatform platform;
-  frmKeyloft form{platform};
-  std::vector<RunRecord> runs;
-};
-
-TEST_F(DrillRecord, AFinishedLessonIsRecordedOnceWithItsFigures) {
-  type("xb");
-  form.timer3Tick();
-  form.timer3Tick();
-  type("c");
-  ASSERT_EQ(runs.size(), 1u);
-  const RunRecord& r = runs[0];
-  EXPECT_TRUE(r.complete);
-  EXPECT_EQ(r.folder, (dir.path() / "tt").native());
-  EXPECT_EQ(r.title, "Caf\xC3\xA9 Drill");
-  EXPECT_EQ(r.seconds, 2);
-  EXPECT_EQ(r.right, 2);
-  EXPECT_EQ(r.wrong, 1);
-  ASSERT_EQ(r.misses.size(), 1u);
-  EXPECT_EQ(r.misses[0].expected, 'a');
-  EXPECT_EQ(r.misses[0].typed, 'x');
-  form.formUnload();
-  form.exitNow();
-  EXPECT_EQ(runs.size(), 1u) << "closing after the end adds nothing";
-}
-
-TEST_F(DrillRecord, AnUnfinishedRunIsRecordedAtCloseOnlyWhenAKeyWasJudged) {
-  form.keyDown(27, 0);
-  form.keyPress(27);  // Esc is not judged
-  form.formUnload();
-  EXPECT_TRUE(runs.empty());
-  type("a");
-  form.exitNow();
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_FALSE(runs[0].complete);
-  EXPECT_EQ(runs[0].right, 1);
-}
-
-TEST(KeyboardLayout, EveryKeyOfTheLayoutAndItsGuide) {
-  for (int c = 32; c < 127; ++c) EXPECT_TRUE(keyFor(static_cast<unsigned char>(c))) << c;
-  EXPECT_TRUE(keyFor('\t'));
-  for (unsigned char c : {0xE9, 0x80, 0x0D, 0x00}) EXPECT_FALSE(keyFor(c)) << int{c};
-  const std::pair<unsigned char, const char*> guides[] = {
-      {'a', "Left little finger: A key (home row)"},
-      {'A', "Left little finger: A key (home row), right little on Shift"},
-      {'"', "Right little finger: quote ' key (home row), left little on Shift"},
-      {'6', "Right index finger: 6 key (number row)"},
-      {'~', "Left little finger: grave ` key (number row), right little on Shift"},
-      {'?', "Right little finger: / key (bottom row), left little on Shift"},
-      {' ', "Either thumb: the Space bar"},
-      {0xE9, ""},
-  };
-  for (const auto& [c, text] : guides) EXPECT_EQ(guideText(c), text) << c;
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// The drill window's events, each mapped to one call on the form.
+#include "keyloftwindow.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "inputorder.h"
+#include "keymap.h"
+#include "virtualkeys.h"
+
+namespace keyloft {
+
+bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
+  const int vk = vkeys::virtualKey(key->key(), key->modifiers());
+  const int mask = vkeys::shiftMask(key->modifiers());
+  if (key->type() == QEvent::KeyPress) {
+    handle([&](frmKeyloft& f) {
+      f.keyDown(vk, mask);
+      if (fromInputBox)
+        for (int code : typedCodes(*key)) f.keyPress(code);
+    });
+    // The box gets the character, but nothing reads what it holds: it keeps
+    // only the last one, so a long lesson does not lay out ever more text.
+    if (fromInputBox && !key->text().isEmpty()) textBox2_->selectAll();
+    // Tab stays in the input box instead of moving the focus on.
+    return fromInputBox && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+  }
+  // The release half of an X11 auto-repeat: Windows has none, and it would
+  // end the repeat guard between the repeats.
+  if (key->isAutoRepeat()) return false;
+  handle([&](frmKeyloft& f) {
+    f.keyUp(vk, mask);
+    if (fromInputBox) f.textBox2KeyUp(vk, mask);
+  });
+  return false;
+}
+
+void KeyloftWindow::inputBoxCommit(const QInputMethodEvent& event) {
+  const std::vector<int> codes = committedCodes(event.commitString());
+  if (codes.empty()) return;
+  // Keys read before the composition's last key are judged first.
+  inputorder::deliverQueued();
+  if (closing_) return;
+  // The keys that composed it never reached the box, so their key-down did
+  // not either: the last key the form saw may still block. On Windows the
+  // character's own key-down comes first and clears that; so it does here,
+  // as a key of no code of its own.
+  const int mask = vkeys::shiftMask(QGuiApplication::keyboardModifiers());
+  handle([&](frmKeyloft& f) {
+    f.keyDown(0, mask);
+    for (int code : codes) f.keyPress(code);
+  });
+  // The box takes the text in place of the last character, as for keys.
+  textBox2_->selectAll();
+}
+
+bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
+  const bool fromInputBox = watched == textBox2_;
+  if (fromInputBox || watched == cmdPause_) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return inputBoxKey(static_cast<QKeyEvent*>(event), fromInputBox);
+      case QEvent::InputMethod:
+        if (fromInputBox) inputBoxCommit(*static_cast<QInputMethodEvent*>(event));
+        break;
+      case QEvent::FocusOut: {
+        // Opening a menu leaves the focus where it is, as the window system does.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (fromInputBox && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+          handle([](frmKeyloft& f) { f.textBox2LostFocus(); });
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void KeyloftWindow::closeEvent(QCloseEvent* event) {
+  handle([](frmKeyloft& f) { f.formUnload(); });
+  QMainWindow::closeEvent(event);
+}
+
+bool KeyloftWindow::event(QEvent* event) {
+  const bool result = QMainWindow::event(event);
+  if (centring_) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::UpdateRequest:
+      case QEvent::WindowActivate:
+        // The frame came: centred with it, once. The student's own moves
+        // keep the frame's size and are left alone.
+        if (frameGeometry().size() != centredFrame_) centre();
+        if (frameGeometry() != geometry()) centring_ = false;
+        break;
+      default:
+        break;
+    }
+  }
+  if (event->type() == QEvent::WindowActivate) handle([](frmKeyloft& f) { f.activate(); });
+  return result;
+}
+
+}  // namespace keyloft
