@@ -16,9 +16,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QVideoSink>
 #include <QVideoWidget>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "mediaparts.h"
 #include "playerthread.h"
@@ -376,6 +378,27 @@ void MediaStrip::addControl(QWidget* control, Row row) {
 
 QWidget* MediaStrip::videoSurface() const {
   return surface_;
+}
+
+void MediaStrip::setSubtitleText(const QString& line) {
+  subtitle_ = line;
+  if (!surface_) return;
+  QVideoSink* sink = surface_->videoSink();
+  sink->setSubtitleText(line);
+  // The picture draws the line only with a frame it has not drawn yet: a
+  // paused picture gets a copy of the one it shows.
+  QVideoFrame shown = sink->videoFrame();
+  if (!shown.isValid() || !shown.map(QVideoFrame::ReadOnly)) return;
+  QVideoFrame copy(shown.surfaceFormat());
+  const bool copied = copy.map(QVideoFrame::WriteOnly);
+  if (copied) {
+    for (int i = 0; i < shown.planeCount(); ++i)
+      std::memcpy(copy.bits(i), shown.bits(i),
+                  static_cast<std::size_t>(std::min(copy.mappedBytes(i), shown.mappedBytes(i))));
+    copy.unmap();
+  }
+  shown.unmap();
+  if (copied) sink->setVideoFrame(copy);
 }
 
 void MediaStrip::setPosition(double seconds) {

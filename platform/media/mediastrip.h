@@ -85,9 +85,11 @@ class MediaStrip : public QWidget {
   // controls, before the volume, or at the end of the status line.
   enum class Row { Controls, Status };
   void addControl(QWidget* control, Row row);
-  // The picture's surface while there is one (videoSurfaceChanged tells of
-  // each), for what the host shows over the picture.
+  // The picture's surface once there is one.
   QWidget* videoSurface() const;
+  // A subtitle line the picture draws over the bottom of the video, full
+  // screen too; empty for none. It holds until changed, whatever plays.
+  void setSubtitleText(const QString& line);
   // Moves the item to the position, in seconds; an item still opening goes
   // there once it has opened.
   void setPosition(double seconds);
@@ -110,7 +112,6 @@ class MediaStrip : public QWidget {
   void statusChanged();
   void positionChanged(double oldPosition, double newPosition);  // seconds
   void keyDown(int keyCode, int shift);
-  void videoSurfaceChanged(QWidget* surface);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,6 +146,7 @@ class MediaStrip : public QWidget {
   QToolButton* speed_ = nullptr;  // with a video area: the speed, always in sight
   class QHBoxLayout* controlsRow_ = nullptr;
   class QHBoxLayout* statusRow_ = nullptr;
+  QString subtitle_;
   QMenu* speedMenu_ = nullptr;  // made at its first use
   QActionGroup* speeds_ = nullptr;
   QWidget* holder_ = nullptr;  // black in the strip while the video is full screen

@@ -44,7 +44,9 @@ CourseWatcher::CourseWatcher(MediaStrip* strip, const std::string& contentFolder
     : QObject(parent), strip_(strip), folder_(contentFolder) {
   keeper_ = logPath.empty() ? std::make_unique<WatchKeeper>(contentFolder)
                             : std::make_unique<WatchKeeper>(contentFolder, logPath);
-  overlay_ = std::make_unique<SubtitleOverlay>([strip] { return ms(strip->position()); });
+  overlay_ =
+      std::make_unique<SubtitleOverlay>([strip] { return ms(strip->position()); },
+                                        [strip](const QString& line) { strip->setSubtitleText(line); });
 
   offer_ = new QToolButton(strip);
   offer_->setObjectName(QStringLiteral("resumeOffer"));
@@ -66,8 +68,6 @@ CourseWatcher::CourseWatcher(MediaStrip* strip, const std::string& contentFolder
   });
   connect(next_, &QToolButton::toggled, this,
           [this](bool on) { keeper_->watching().setOption(kPlayNext, on); });
-  connect(strip, &MediaStrip::videoSurfaceChanged, this, [this](QWidget* s) { overlay_->attach(s); });
-  overlay_->attach(strip->videoSurface());
   connect(strip, &MediaStrip::playStateChanged, this, &CourseWatcher::stateChanged);
   connect(keeper_.get(), &WatchKeeper::watchedMarked, this, &CourseWatcher::marksChanged);
   connect(keeper_.get(), &WatchKeeper::historyLoaded, this, [this] {
@@ -88,7 +88,6 @@ CourseWatcher::CourseWatcher(MediaStrip* strip, const std::string& contentFolder
 
 CourseWatcher::~CourseWatcher() {
   keepPlace();
-  overlay_->attach(nullptr);
 }
 
 void CourseWatcher::picked(const std::string& chapter, const std::string& name) {

@@ -173,6 +173,9 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   // Every entry is one line of text; with one row height the list need not
   // measure each of a large chapter's thousands of names.
   lstMedia->setUniformItemSizes(true);
+  // A watched mark as tall as the line keeps the rows as tall as without it.
+  const int line = lstMedia->fontMetrics().height();
+  lstMedia->setIconSize(QSize(line, line));
   media_ = new MediaListModel(lstMedia);
   lstMedia->setModel(media_);
   // Every change of the selection, by mouse or arrow key, plays the entry;

@@ -4,13 +4,13 @@
 // playing, pausing and seeking all show the right line without any signal
 // from the player.
 //
-// The picture is a native window of the media framework's, which covers
-// every widget Qt paints into its parent; the line is therefore a native
-// window of its own, stacked over the picture, white on a black box. It
-// lives inside the surface, so it goes with it into full screen, and its
-// type grows with the surface.
-#include <QLabel>
-#include <QPointer>
+// The line is handed to the picture itself, which draws it over the video
+// at the bottom, in a size that follows the picture's, full screen too. A
+// widget laid over the picture would need a native window of its own, and
+// native windows among the player window's widgets stack the picture under
+// them.
+#include <QObject>
+#include <QString>
 #include <QTimer>
 #include <functional>
 
@@ -19,12 +19,12 @@
 class SubtitleOverlay : public QObject {
   Q_OBJECT
  public:
-  // position: the player's position in milliseconds, read on each tick.
-  explicit SubtitleOverlay(std::function<qint64()> position, QObject* parent = nullptr);
+  // position: the player's position in milliseconds, read on each tick;
+  // show: gives the picture the line to draw, empty for none.
+  SubtitleOverlay(std::function<qint64()> position, std::function<void(const QString&)> show,
+                  QObject* parent = nullptr);
   ~SubtitleOverlay() override;
 
-  // The picture to show the lines over; null hides them until another comes.
-  void attach(QWidget* surface);
   void setSubtitles(chapterview::Subtitles subtitles);
   void clear() { setSubtitles({}); }
   bool hasSubtitles() const { return !subtitles_.empty(); }
@@ -35,24 +35,19 @@ class SubtitleOverlay : public QObject {
 
   // The line for the player's position at the last tick, shown or hidden.
   QString currentText() const { return text_; }
-  // What the student sees: the line when it shows, else empty.
-  QString shownText() const { return label_ && label_->isVisible() ? label_->text() : QString(); }
-  QLabel* label() const { return label_; }
+  // What the picture was last given to draw.
+  QString shownText() const { return given_; }
 
   static constexpr int tickMs = 40;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void tick();
-  void place();
 
   std::function<qint64()> position_;
+  std::function<void(const QString&)> show_;
   chapterview::Subtitles subtitles_;
-  QPointer<QWidget> surface_;
-  QPointer<QLabel> label_;
   QTimer timer_;
   QString text_;
+  QString given_;
   bool shown_ = true;
 };

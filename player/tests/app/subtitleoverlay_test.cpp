@@ -1,12 +1,12 @@
-// The subtitle line over a picture: it follows the position it is given,
-// hides with the toggle and with the picture, and sits at the bottom,
-// centred, inside the picture.
+// The subtitle line handed to the picture: it follows the position it is
+// given, back and forth, hides with the toggle, and is handed over only when
+// it changes, so the picture is not redrawn on every tick.
 #include "subtitleoverlay.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTest>
-#include <memory>
 
 namespace {
 
@@ -16,21 +16,20 @@ const char* kSrt =
 
 class Overlay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    surface_ = std::make_unique<QWidget>();
-    surface_->resize(400, 300);
-    surface_->show();
-    overlay_.attach(surface_.get());
-    overlay_.setSubtitles(chapterview::parseSrt(kSrt));
-  }
+  void SetUp() override { overlay_.setSubtitles(chapterview::parseSrt(kSrt)); }
   // Waits for the line the position shows; a bound, not a measurement.
   bool shows(qint64 at, const QString& text) {
     position_ = at;
-    return QTest::qWaitFor([&] { return overlay_.shownText() == text; }, 5000);
+    return QTest::qWaitFor([&] { return picture_ == text && overlay_.shownText() == text; }, 5000);
   }
   qint64 position_ = 0;
-  std::unique_ptr<QWidget> surface_;
-  SubtitleOverlay overlay_{[this] { return position_; }};
+  QString picture_;
+  QStringList given_;
+  SubtitleOverlay overlay_{[this] { return position_; },
+                           [this](const QString& line) {
+                             picture_ = line;
+                             given_ << line;
+                           }};
 };
 
 TEST_F(Overlay, FollowsThePositionBackAndForth) {
@@ -40,58 +39,37 @@ TEST_F(Overlay, FollowsThePositionBackAndForth) {
       {9000, ""},
   };
   for (const auto& [at, text] : rows) EXPECT_TRUE(shows(at, QString::fromUtf8(text))) << "at " << at;
-}
-
-TEST_F(Overlay, SitsCentredAtTheBottomOfThePicture) {
-  ASSERT_TRUE(shows(1500, QStringLiteral("first line")));
-  const QRect r = overlay_.label()->geometry();
-  EXPECT_EQ(overlay_.label()->parentWidget(), surface_.get());
-  EXPECT_TRUE(overlay_.label()->testAttribute(Qt::WA_NativeWindow));
-  EXPECT_TRUE(QRect(0, 0, 400, 300).contains(r))
-      << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-  EXPECT_GT(r.top(), 300 / 2);
-  EXPECT_NEAR(r.center().x(), 200, 2);
-  surface_->resize(1600, 1000);  // full screen: larger type, still inside
-  QTest::qWait(SubtitleOverlay::tickMs * 3);
-  const QRect big = overlay_.label()->geometry();
-  EXPECT_GT(big.height(), r.height());
-  EXPECT_TRUE(QRect(0, 0, 1600, 1000).contains(big));
-  EXPECT_NEAR(big.center().x(), 800, 2);
+  // Each change once, however many ticks each line lasted.
+  const QStringList changes = {QStringLiteral("first line"), QString(), QStringLiteral("second\ntwo lines"),
+                               QStringLiteral("first line"), QString()};
+  EXPECT_EQ(given_, changes);
 }
 
 // Hidden lines still follow the player, and show again at once.
-TEST_F(Overlay, TheToggleAndAHiddenPictureHideTheLine) {
+TEST_F(Overlay, TheToggleHidesTheLine) {
   ASSERT_TRUE(shows(1500, QStringLiteral("first line")));
   overlay_.setShown(false);
   EXPECT_TRUE(shows(4000, QString()));
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return overlay_.currentText() == QStringLiteral("second\ntwo lines"); }, 5000));
   overlay_.setShown(true);
-  EXPECT_EQ(overlay_.shownText(), QStringLiteral("second\ntwo lines"));
-  surface_->hide();
-  EXPECT_EQ(overlay_.shownText(), QString());
-  surface_->show();
-  EXPECT_TRUE(shows(4000, QStringLiteral("second\ntwo lines")));
+  EXPECT_EQ(picture_, QStringLiteral("second\ntwo lines"));
 }
 
-// A new picture takes the line along; a picture that goes away takes its
-// line with it, and a clip without subtitles shows none.
-TEST_F(Overlay, FollowsItsPictureAndOutlivesIt) {
+// A clip without subtitles takes the last clip's line away, and an overlay
+// that goes leaves no line behind on the picture.
+TEST_F(Overlay, ANewClipAndTheEndClearTheLine) {
   ASSERT_TRUE(shows(1500, QStringLiteral("first line")));
-  auto next = std::make_unique<QWidget>();
-  next->resize(300, 200);
-  next->show();
-  overlay_.attach(next.get());
-  EXPECT_TRUE(shows(1500, QStringLiteral("first line")));
-  EXPECT_EQ(overlay_.label()->parentWidget(), next.get());
-  EXPECT_EQ(surface_->findChildren<QLabel*>().size(), 0);
-  next.reset();
-  QTest::qWait(SubtitleOverlay::tickMs * 3);
-  EXPECT_EQ(overlay_.shownText(), QString());
-  overlay_.attach(surface_.get());
   overlay_.clear();
-  EXPECT_TRUE(shows(1500, QString()));
+  EXPECT_EQ(picture_, QString());
   EXPECT_FALSE(overlay_.hasSubtitles());
+  QString last = QStringLiteral("unset");
+  {
+    SubtitleOverlay other([] { return 1500; }, [&](const QString& line) { last = line; });
+    other.setSubtitles(chapterview::parseSrt(kSrt));
+    EXPECT_EQ(last, QStringLiteral("first line"));
+  }
+  EXPECT_EQ(last, QString());
 }
 
 }  // namespace

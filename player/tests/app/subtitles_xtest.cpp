@@ -1,8 +1,7 @@
 // Subtitles seen as the student sees them, on a real X server: the line is
-// on the screen's pixels over a playing clip (the picture is a native
-// window that covers whatever Qt paints beneath it), it follows the clip's
-// position through seeking, it hides with its toggle, and it stays over the
-// picture, larger, in full screen.
+// on the screen's pixels over a playing clip whose picture shows around it,
+// it follows the clip's position through seeking, it goes from the screen
+// with its toggle, and it stays over the picture, larger, in full screen.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -104,12 +103,18 @@ TEST_F(SubtitlesOnScreen, TheLineIsOverThePictureInStepWithThePosition) {
   clickMediaRow(*w, 0);
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return w->wmp->playState() == MediaStrip::Playing && at() > 800; }, 20000));
-  // Playing: the line's white type is on the screen over the picture.
+  // Playing: the line's white type is on the screen over the clip's blue
+  // picture (a picture covered by the player window's own widgets shows no
+  // blue).
   Count playing;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return (playing = underPicture()).white > 40; }, 3000)) << playing.white;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        playing = underPicture();
+        return playing.white > 40 && playing.picture > playing.black / 2;
+      },
+      3000))
+      << playing.white << " white, " << playing.picture << " blue, " << playing.black << " black";
   EXPECT_EQ(watcher().subtitles().shownText(), QStringLiteral("SUBTITLE ONE"));
-  EXPECT_TRUE(w->wmp->videoSurface()->geometry().contains(
-      watcher().subtitles().label()->geometry().translated(w->wmp->videoSurface()->pos())));
 
   // Sought about: the line is the file's for the clip's own position.
   const chapterview::Subtitles file = chapterview::parseSrt(kSrt);
@@ -117,27 +122,26 @@ TEST_F(SubtitlesOnScreen, TheLineIsOverThePictureInStepWithThePosition) {
     pausedAt(ms);
     EXPECT_EQ(watcher().subtitles().shownText(), QString::fromStdString(file.textAt(at()))) << "at " << at();
   }
-  // Hiding is read from the line itself: on this Xvfb what lies over the
-  // picture's native window is not drawn again once shown, so the screen
-  // only tells that a line shows, while playing and in full screen.
+  // The toggle takes the line from the screen and gives it back.
   pausedAt(7000);
+  Count small;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (small = underPicture()).white > 40; }, 3000)) << small.white;
   watcher().subtitlesButton()->click();
-  QTest::qWait(SubtitleOverlay::tickMs * 4 + 300);
+  Count hidden;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (hidden = underPicture()).white == 0; }, 3000))
+      << hidden.white << " white, " << hidden.picture << " blue";
   EXPECT_EQ(watcher().subtitles().shownText(), QString());
-  EXPECT_FALSE(watcher().subtitles().label()->isVisible());
   watcher().subtitlesButton()->click();
-  QTest::qWait(SubtitleOverlay::tickMs * 4 + 300);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return underPicture().white > 40; }, 3000));
   EXPECT_EQ(watcher().subtitles().shownText(), QStringLiteral("SECOND LINE"));
 
   // Full screen: over the whole screen's picture, in larger type.
-  const int smallHeight = watcher().subtitles().label()->height();
   w->wmp->setVideoFullScreen(true);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return w->wmp->videoSurface()->isWindow() && w->wmp->videoSurface()->width() > 1000; }, 10000));
   QTest::qWait(800);
   const Count full = underPicture();
-  EXPECT_GT(full.white, 100);
-  EXPECT_GT(watcher().subtitles().label()->height(), smallHeight);
+  EXPECT_GT(full.white, small.white * 2);
   w->wmp->setVideoFullScreen(false);
 }
 
