@@ -371,8 +371,12 @@ void MediaStrip::addControl(QWidget* control, Row row) {
   control->setParent(this);
   if (row == Row::Controls)
     controlsRow_->insertWidget(controlsRow_->indexOf(speaker_), control);
-  else
+  else {
+    // As tall as the status text, so that the picture keeps its size when
+    // the control shows.
+    control->setMaximumHeight(time_->sizeHint().height());
     statusRow_->addWidget(control);
+  }
   watchKeys();
 }
 
