@@ -15,6 +15,7 @@
 #include "stripstatus.h"
 
 class QObject;
+class QString;
 class QUrl;
 class QWidget;
 
@@ -46,9 +47,11 @@ class Player {
   // The surface the pictures show on, a child of `parent` that goes down
   // with it; made once, for every item after.
   virtual QWidget* makeSurface(QWidget* parent) = 0;
+  // A line the surface draws over the bottom of the picture; empty for none.
+  virtual void setSubtitleText(const QString& line) = 0;
 };
 
-inline constexpr int kInterface = 1;
+inline constexpr int kInterface = 2;
 // The module's entry point: a player whose parts are children of `owner`,
 // calling `changed` on owner's thread whenever report() moved on; nullptr
 // for an interface other than kInterface.

@@ -75,7 +75,20 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   speaker_->setObjectName(QStringLiteral("speaker"));
   controls->addWidget(speaker_);
   controls->addWidget(volume_);
+  if (layout == Layout::VideoAbove) {
+    // The speed in sight, not only on the picture's context menu.
+    speed_ = new QToolButton(this);
+    speed_->setObjectName(QStringLiteral("speed"));
+    speed_->setToolTip(tr("Speed"));
+    speed_->setAutoRaise(true);
+    speed_->setFocusPolicy(Qt::NoFocus);
+    speed_->setText(QStringLiteral("1") + QChar(0x00D7));
+    connect(speed_, &QToolButton::clicked, this,
+            [this] { showSpeedMenu(speed_->mapToGlobal(QPoint(0, speed_->height()))); });
+    controls->addWidget(speed_);
+  }
   controls->addWidget(trailing_);
+  controlsRow_ = controls;
 
   // What plays and how far, on one line.
   auto* info = new QHBoxLayout;
@@ -83,6 +96,7 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   info->setSpacing(8);
   info->addWidget(statusLine_, 1);
   info->addWidget(time_);
+  statusRow_ = info;
 
   auto* lines = new QVBoxLayout(this);
   if (compact) {
@@ -144,6 +158,7 @@ void MediaStrip::setMuted(bool muted) {
 void MediaStrip::setPlaybackRate(double rate) {
   if (!(rate > 0)) return;
   rate_ = rate;
+  if (speed_) speed_->setText(QString::number(rate) + QChar(0x00D7));
   // While the item opens, the player gives it the rate once it is open.
   if (player_) player_->setPlaybackRate(rate);
 }
@@ -305,4 +320,41 @@ void MediaStrip::refresh() {
     state_ = state;
     emit playStateChanged(state);
   }
+}
+
+void MediaStrip::addControl(QWidget* control, Row row) {
+  control->setParent(this);
+  if (row == Row::Controls)
+    controlsRow_->insertWidget(controlsRow_->indexOf(speaker_), control);
+  else {
+    // As tall as the status text, so that the picture keeps its size when
+    // the control shows.
+    control->setMaximumHeight(time_->sizeHint().height());
+    statusRow_->addWidget(control);
+  }
+  watchKeys();
+}
+
+QWidget* MediaStrip::videoSurface() const {
+  return surface_;
+}
+
+void MediaStrip::setSubtitleText(const QString& line) {
+  subtitle_ = line;
+  if (player_ && surface_) player_->setSubtitleText(line);
+}
+
+void MediaStrip::setPosition(double seconds) {
+  const qint64 ms = std::max<qint64>(0, static_cast<qint64>(seconds * 1000.0));
+  if (!player_ || failed_) return;
+  const media::PlayerReport st = player_->report();
+  if (st.opening) {
+    // The player's thread holds it until the item is open, and drops it
+    // when another item is asked for first.
+    player_->setPosition(ms);
+    showTime(ms);
+    if (ms != st.position) emit positionChanged(st.position / 1000.0, ms / 1000.0);
+    return;
+  }
+  seekTo(std::min<qint64>(ms, std::max<qint64>(st.duration, 0)));
 }

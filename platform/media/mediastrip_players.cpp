@@ -30,6 +30,7 @@ void MediaStrip::makePlayer() {
     video_ = surface_;
     // The layout would show it only once the event loop runs again.
     surface_->show();
+    if (!subtitle_.isEmpty()) player_->setSubtitleText(subtitle_);
     watchKeys();
   }
 }

@@ -1,7 +1,12 @@
 // The media module's one entry point: the player thread and a video widget,
 // behind the strip's framework-free Player.
 #include <QMediaPlayer>
+#include <QPointer>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
+#include <algorithm>
+#include <cstring>
 
 #include "mediaplayer.h"
 #include "playerthread.h"
@@ -72,13 +77,34 @@ class ModulePlayer final : public Player {
   }
 
   QWidget* makeSurface(QWidget* parent) override {
-    auto* surface = new QVideoWidget(parent);
-    thread_->setShownSink(surface->videoSink());
-    return surface;
+    surface_ = new QVideoWidget(parent);
+    thread_->setShownSink(surface_->videoSink());
+    return surface_;
+  }
+
+  void setSubtitleText(const QString& line) override {
+    if (!surface_) return;
+    QVideoSink* sink = surface_->videoSink();
+    sink->setSubtitleText(line);
+    // The picture draws the line only with a frame it has not drawn yet: a
+    // paused picture gets a copy of the one it shows.
+    QVideoFrame shown = sink->videoFrame();
+    if (!shown.isValid() || !shown.map(QVideoFrame::ReadOnly)) return;
+    QVideoFrame copy(shown.surfaceFormat());
+    const bool copied = copy.map(QVideoFrame::WriteOnly);
+    if (copied) {
+      for (int i = 0; i < shown.planeCount(); ++i)
+        std::memcpy(copy.bits(i), shown.bits(i),
+                    static_cast<std::size_t>(std::min(copy.mappedBytes(i), shown.mappedBytes(i))));
+      copy.unmap();
+    }
+    shown.unmap();
+    if (copied) sink->setVideoFrame(copy);
   }
 
  private:
   PlayerThread* thread_;
+  QPointer<QVideoWidget> surface_;  // its owner may delete it first
 };
 
 }  // namespace
