@@ -4,11 +4,13 @@
 #include <pulse/simple.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace tone {
 
@@ -57,6 +59,7 @@ struct PulseSimple {
 // starts it again after it ran dry) only once it holds as much.
 constexpr int kBufferMs = 50;
 constexpr qsizetype kBytesPerMs = sampleRate / 1000 * 2;
+constexpr int kEndWaitMs = 2000;
 
 }  // namespace
 
@@ -118,7 +121,15 @@ Beeper::Beeper() = default;
 Beeper::~Beeper() {
   if (!thread_) return;
   thread_->quit();
-  thread_->wait();
+  // The tone thread ends after the write it is in, a tone's length and a
+  // buffer. A sound server that stopped taking samples holds it there for
+  // good: the thread is left to the end of the process rather than the
+  // program kept from ending.
+  if (!thread_->wait(QDeadlineTimer(kEndWaitMs))) {
+    // Kept where the leak checker sees it held: it is, by the thread.
+    static auto* abandoned = new std::vector<QThread*>;
+    abandoned->push_back(thread_.release());
+  }
 }
 
 void Beeper::beep(int frequencyHz, int durationMs) {
