@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <atomic>
 #include <thread>
 #include <vector>
+#include "inputbox.h"
 
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
@@ -78,7 +78,7 @@ class KeysOnX : public ::testing::Test {
     EXPECT_EQ(QApplication::focusWidget(), inputBox(*w));
     return w;
   }
-  static QLineEdit* inputBox(KeyloftWindow& w) { return w.findChild<QLineEdit*>(QStringLiteral("textBox2")); }
+  static InputBox* inputBox(KeyloftWindow& w) { return w.findChild<InputBox*>(QStringLiteral("textBox2")); }
 
   suitetest::Session session_{suitetest::Session::Boxes::Fail};
 };
