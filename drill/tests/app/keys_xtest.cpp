@@ -11,8 +11,8 @@
 #include <atomic>
 #include <thread>
 #include <vector>
-#include "inputbox.h"
 
+#include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "session.h"
@@ -143,6 +143,9 @@ TEST_F(KeysOnX, ComposedCharactersAreJudgedOnceAsTheCharacterMade) {
     auto w = start(lesson);
     xdotool({QStringLiteral("key"), QStringLiteral("x"), QStringLiteral("Escape")});
     xdotool(QStringList{QStringLiteral("key")} + c.keys);
+    // The input method's text reaches the box too, in place of the last key.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.x == 2; }));
+    EXPECT_EQ(inputBox(*w)->text(), QString::fromLatin1(c.made));
     xdotool({QStringLiteral("key"), QStringLiteral("y")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.activeRow == 1; }))
         << "judged " << w->form().coach.Counter_2 << " right, " << w->form().coach.Counter_1 << " wrong";

@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include "inputbox.h"
 
 #include "capslock.h"
 #include "dialogs.h"
+#include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "session.h"

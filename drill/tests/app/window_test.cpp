@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QTimer>
 #include <set>
-#include "inputbox.h"
 
 #include "controls.h"
 #include "dialogs.h"
+#include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "mediastrip.h"

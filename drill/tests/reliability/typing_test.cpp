@@ -7,10 +7,10 @@
 #include <QKeyEvent>
 #include <filesystem>
 #include <memory>
-#include "inputbox.h"
 
 #include "controls.h"
 #include "dialogs.h"
+#include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "session.h"
