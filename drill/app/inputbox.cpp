@@ -242,8 +242,9 @@ const QPixmap& InputBox::panel(const QStyleOptionFrame& option) {
   // The frame depends only on the state it is drawn in; the same pixels
   // the style would draw each time, background and all.
   const qreal dpr = devicePixelRatioF();
-  const quint64 key[4] = {static_cast<quint64>(option.state.toInt()),
-                          static_cast<quint64>(width()) << 32 | static_cast<quint32>(height()),
+  const auto direction = static_cast<quint64>(option.direction);
+  const quint64 look = static_cast<quint64>(option.state.toInt()) | direction << 32;
+  const quint64 key[4] = {look, static_cast<quint64>(width()) << 32 | static_cast<quint32>(height()),
                           static_cast<quint64>(palette().cacheKey()),
                           reinterpret_cast<quintptr>(style()) ^ static_cast<quint64>(dpr * 1000)};
   if (panel_.isNull() || !std::equal(std::begin(key), std::end(key), std::begin(panelKey_))) {

@@ -96,9 +96,9 @@ void KeyloftWindow::buildControls() {
 
   textBox2_ = new InputBox(client_);
   textBox2_->setObjectName(QStringLiteral("textBox2"));
-  // A text box in the system's window colours, black on white. It shows the
-  // last character only; a highlight of white keeps the style's focus mark
-  // out of it, as nothing in the box is meant to be read.
+  // A text box in the system's window colours, black on white. The last
+  // character is selected so the next replaces it; a highlight of white
+  // keeps the selection out of sight, as nothing in the box is meant to be read.
   setColours(textBox2_, Qt::white, Qt::black);
   {
     QPalette pal = textBox2_->palette();
