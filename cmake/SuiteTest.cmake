@@ -16,7 +16,9 @@ set(SUITE_TEST_ENV
     # stops inside them, and then the suppressions, which name only those
     # libraries, never match. The slow unwinder sees the whole stack.
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
-    "TMPDIR=${SUITE_TEST_TMP}" "XDG_RUNTIME_DIR=${SUITE_TEST_TMP}-runtime")
+    "TMPDIR=${SUITE_TEST_TMP}" "XDG_RUNTIME_DIR=${SUITE_TEST_TMP}-runtime"
+    # What the player keeps goes here, never to the home folder of whoever runs the tests.
+    "XDG_STATE_HOME=${SUITE_TEST_TMP}-state")
 
 # suite_test_properties(<test> [ENV <var=value...>] [LABELS <label...>] [SERIAL])
 function(suite_test_properties name)

@@ -1,7 +1,7 @@
 // The Chapterview folder the build lays out, read the way the player reads
 // it: through the catalogue, and every item opened by the media stack the
-// player plays it with. The manual's table of extensions is checked against
-// the catalogue's own list, so the two cannot drift apart.
+// player plays it with. The manual's tables of extensions and keys are checked against
+// the catalogue's own list and the window's keys, so they cannot drift apart.
 #include <gtest/gtest.h>
 
 #include <QAudioOutput>
@@ -18,6 +18,7 @@
 
 #include "catalogue.h"
 #include "docmaker.h"
+#include "subtitles.h"
 
 namespace fs = std::filesystem;
 
@@ -118,12 +119,13 @@ TEST(ShippedChapterview, EveryItemOpensInThePlayer) {
   EXPECT_GE(opened, 3);
 }
 
-TEST(ShippedChapterview, ManualTablesEveryMediaExtension) {
+// The first cell of every row of every table in the manual.
+std::set<std::string> manualFirstCells() {
   const docmaker::Loaded manual =
       docmaker::loadSource(QString::fromStdString((sourceDir / "docs/PlayerManual.md").string()));
-  ASSERT_TRUE(manual.error.isEmpty()) << manual.error.toStdString();
-
+  EXPECT_TRUE(manual.error.isEmpty()) << manual.error.toStdString();
   std::set<std::string> cells;
+  if (!manual.doc) return cells;
   for (QTextFrame* frame : manual.doc->rootFrame()->childFrames()) {
     const auto* table = qobject_cast<QTextTable*>(frame);
     if (!table) continue;
@@ -134,6 +136,27 @@ TEST(ShippedChapterview, ManualTablesEveryMediaExtension) {
       cells.insert(cursor.selectedText().trimmed().toStdString());
     }
   }
+  return cells;
+}
+
+// Every key the player window answers has its row in the manual's table.
+TEST(ShippedChapterview, ManualTablesEveryPlayerKey) {
+  const std::set<std::string> cells = manualFirstCells();
+  for (const char* key : {"Space", "Left, Right", "Up, Down", "M", "F", "Esc", "R"})
+    EXPECT_TRUE(cells.count(key)) << key << " is not in the manual's table of keys";
+}
+
+// The sample subtitles read whole and end within their clip.
+TEST(ShippedChapterview, SampleSubtitlesReadWhole) {
+  const chapterview::Subtitles s =
+      chapterview::readSubtitleFile(stageDir + "/01 Getting Started/welcome.srt");
+  EXPECT_EQ(s.skipped(), 0u);
+  ASSERT_GE(s.cues().size(), 2u);
+  EXPECT_LE(s.cues().back().endMs, 4000) << "the clip is four seconds long";
+}
+
+TEST(ShippedChapterview, ManualTablesEveryMediaExtension) {
+  const std::set<std::string> cells = manualFirstCells();
   std::string_view rest = chapterview::mediaExtensions;
   while (!rest.empty()) {
     const std::size_t comma = rest.find(',');

@@ -16,9 +16,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QVideoSink>
 #include <QVideoWidget>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "mediaparts.h"
 #include "playerthread.h"
@@ -78,7 +80,20 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   speaker_->setObjectName(QStringLiteral("speaker"));
   controls->addWidget(speaker_);
   controls->addWidget(volume_);
+  if (layout == Layout::VideoAbove) {
+    // The speed in sight, not only on the picture's context menu.
+    speed_ = new QToolButton(this);
+    speed_->setObjectName(QStringLiteral("speed"));
+    speed_->setToolTip(tr("Speed"));
+    speed_->setAutoRaise(true);
+    speed_->setFocusPolicy(Qt::NoFocus);
+    speed_->setText(QStringLiteral("1") + QChar(0x00D7));
+    connect(speed_, &QToolButton::clicked, this,
+            [this] { showSpeedMenu(speed_->mapToGlobal(QPoint(0, speed_->height()))); });
+    controls->addWidget(speed_);
+  }
   controls->addWidget(trailing_);
+  controlsRow_ = controls;
 
   // What plays and how far, on one line.
   auto* info = new QHBoxLayout;
@@ -86,6 +101,7 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   info->setSpacing(8);
   info->addWidget(statusLine_, 1);
   info->addWidget(time_);
+  statusRow_ = info;
 
   auto* lines = new QVBoxLayout(this);
   if (compact) {
@@ -150,6 +166,7 @@ void MediaStrip::setMuted(bool muted) {
 void MediaStrip::setPlaybackRate(double rate) {
   if (!(rate > 0)) return;
   rate_ = rate;
+  if (speed_) speed_->setText(QString::number(rate) + QChar(0x00D7));
   // While the item opens, the player gives it the rate once it is open.
   if (player_) player_->setPlaybackRate(rate);
 }
@@ -348,4 +365,57 @@ void MediaStrip::refresh() {
     state_ = state;
     emit playStateChanged(state);
   }
+}
+
+void MediaStrip::addControl(QWidget* control, Row row) {
+  control->setParent(this);
+  if (row == Row::Controls)
+    controlsRow_->insertWidget(controlsRow_->indexOf(speaker_), control);
+  else {
+    // As tall as the status text, so that the picture keeps its size when
+    // the control shows.
+    control->setMaximumHeight(time_->sizeHint().height());
+    statusRow_->addWidget(control);
+  }
+  watchKeys();
+}
+
+QWidget* MediaStrip::videoSurface() const {
+  return surface_;
+}
+
+void MediaStrip::setSubtitleText(const QString& line) {
+  subtitle_ = line;
+  if (!surface_) return;
+  QVideoSink* sink = surface_->videoSink();
+  sink->setSubtitleText(line);
+  // The picture draws the line only with a frame it has not drawn yet: a
+  // paused picture gets a copy of the one it shows.
+  QVideoFrame shown = sink->videoFrame();
+  if (!shown.isValid() || !shown.map(QVideoFrame::ReadOnly)) return;
+  QVideoFrame copy(shown.surfaceFormat());
+  const bool copied = copy.map(QVideoFrame::WriteOnly);
+  if (copied) {
+    for (int i = 0; i < shown.planeCount(); ++i)
+      std::memcpy(copy.bits(i), shown.bits(i),
+                  static_cast<std::size_t>(std::min(copy.mappedBytes(i), shown.mappedBytes(i))));
+    copy.unmap();
+  }
+  shown.unmap();
+  if (copied) sink->setVideoFrame(copy);
+}
+
+void MediaStrip::setPosition(double seconds) {
+  const qint64 ms = std::max<qint64>(0, static_cast<qint64>(seconds * 1000.0));
+  if (!player_ || failed_) return;
+  const media::PlayerThread::State st = player_->state();
+  if (st.opening) {
+    // The player's thread holds it until the item is open, and drops it
+    // when another item is asked for first.
+    player_->setPosition(ms);
+    showTime(ms);
+    if (ms != st.position) emit positionChanged(st.position / 1000.0, ms / 1000.0);
+    return;
+  }
+  seekTo(std::min<qint64>(ms, std::max<qint64>(st.duration, 0)));
 }

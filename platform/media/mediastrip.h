@@ -25,8 +25,9 @@
 // plays or pauses; Left and Right seek 5 seconds (on the volume bar they move
 // the volume, as its own keys); Up and Down change the volume by 5; M mutes
 // and unmutes. With a video area, F or a double-click on the video toggles
-// its full screen and Esc leaves it; a context menu on the video sets the
-// playback speed, which holds for later items until changed. None of these
+// its full screen and Esc leaves it; the speed button in the controls row
+// and a context menu on the video set the playback speed, which holds for
+// later items until changed. None of these
 // makes a player before the first item.
 #include <QString>
 #include <QWidget>
@@ -80,6 +81,23 @@ class MediaStrip : public QWidget {
   // button the host lays over the strip there.
   void setTrailingSpace(int pixels);
 
+  // A control of the host's own in the strip: in the row of transport
+  // controls, before the volume, or at the end of the status line.
+  enum class Row { Controls, Status };
+  void addControl(QWidget* control, Row row);
+  // The picture's surface once there is one.
+  QWidget* videoSurface() const;
+  // A subtitle line the picture draws over the bottom of the video, full
+  // screen too; empty for none. It holds until changed, whatever plays.
+  void setSubtitleText(const QString& line);
+  // Moves the item to the position, in seconds; an item still opening goes
+  // there once it has opened.
+  void setPosition(double seconds);
+  // A key pressed elsewhere in the host window: the strip answers the
+  // player's own keys (Space, Left, Right, M, F, Esc) as from its controls,
+  // and true says it took the key. Up and Down stay with the host's controls.
+  bool hostKey(const QKeyEvent* k);
+
   bool isMuted() const { return muted_; }
   void setMuted(bool muted);
   double playbackRate() const { return rate_; }
@@ -125,6 +143,10 @@ class MediaStrip : public QWidget {
   media::StatusLine* statusLine_;
   QLabel* time_;
   QLabel* speaker_;
+  QToolButton* speed_ = nullptr;  // with a video area: the speed, always in sight
+  class QHBoxLayout* controlsRow_ = nullptr;
+  class QHBoxLayout* statusRow_ = nullptr;
+  QString subtitle_;
   QMenu* speedMenu_ = nullptr;  // made at its first use
   QActionGroup* speeds_ = nullptr;
   QWidget* holder_ = nullptr;  // black in the strip while the video is full screen

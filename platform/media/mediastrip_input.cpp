@@ -199,3 +199,9 @@ void MediaStrip::setVideoFullScreen(bool on) {
     surface_->setFocus();
   }
 }
+
+bool MediaStrip::hostKey(const QKeyEvent* k) {
+  if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || !ownsKey(nullptr, k)) return false;
+  playerKey(k);
+  return true;
+}

@@ -4,6 +4,7 @@
 #include <QMediaPlayer>
 #include <QSlider>
 #include <QTimer>
+#include <QVideoSink>
 #include <QVideoWidget>
 #include <algorithm>
 #include <climits>
@@ -32,6 +33,7 @@ void MediaStrip::makePlayer() {
     // The layout would show it only once the event loop runs again.
     surface_->show();
     player_->setShownSink(surface_->videoSink());
+    if (!subtitle_.isEmpty()) surface_->videoSink()->setSubtitleText(subtitle_);
     watchKeys();
   }
   connect(player_, &media::PlayerThread::changed, this, &MediaStrip::playerChanged);

@@ -21,7 +21,23 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
       return QFile::decodeName(QByteArray::fromStdString(name));
     case NativeNameRole:
       return QByteArray::fromStdString(name);
+    case Qt::DecorationRole:
+      return marked_ && marked_(name) ? QVariant(mark_) : QVariant();
     default:
       return {};
   }
+}
+
+void MediaListModel::setMark(QIcon mark, std::function<bool(const std::string& name)> marked) {
+  mark_ = std::move(mark);
+  marked_ = std::move(marked);
+  marksChanged();
+}
+
+bool MediaListModel::isMarked(int row) const {
+  return row >= 0 && row < rowCount() && marked_ && marked_(names_[static_cast<std::size_t>(row)]);
+}
+
+void MediaListModel::marksChanged() {
+  if (!names_.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
 }

@@ -5,6 +5,8 @@
 // only when the view asks for it; an item widget per entry costs twice the
 // time and memory.
 #include <QAbstractListModel>
+#include <QIcon>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,19 @@ class MediaListModel : public QAbstractListModel {
   void setNames(std::vector<std::string> names);
   const std::string& nativeName(int row) const { return names_[static_cast<std::size_t>(row)]; }
 
+  // The icon beside each entry the predicate picks out (Qt::DecorationRole).
+  // It is asked only for the rows the view draws, so a large chapter costs
+  // nothing until it is seen.
+  void setMark(QIcon mark, std::function<bool(const std::string& name)> marked);
+  bool isMarked(int row) const;
+  // What the predicate says may have changed: the view asks again.
+  void marksChanged();
+
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
   std::vector<std::string> names_;
+  QIcon mark_;
+  std::function<bool(const std::string&)> marked_;
 };

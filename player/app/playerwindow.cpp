@@ -1,6 +1,7 @@
 #include "playerwindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -172,6 +173,9 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   // Every entry is one line of text; with one row height the list need not
   // measure each of a large chapter's thousands of names.
   lstMedia->setUniformItemSizes(true);
+  // A watched mark as tall as the line keeps the rows as tall as without it.
+  const int line = lstMedia->fontMetrics().height();
+  lstMedia->setIconSize(QSize(line, line));
   media_ = new MediaListModel(lstMedia);
   lstMedia->setModel(media_);
   // Every change of the selection, by mouse or arrow key, plays the entry;
@@ -211,6 +215,25 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   wmp->setObjectName(QStringLiteral("wmp"));
   wmp->setGeometry(formRect(240, 4320, 7695, 4455));
 
+  watcher_ = std::make_unique<CourseWatcher>(wmp, programFolder.toStdString());
+  // The list asks only for the rows it draws, of the chapter shown now.
+  media_->setMark(CourseWatcher::watchedIcon(), [this](const std::string& name) {
+    if (form_.chapterIndex < 0 || form_.chapterIndex >= static_cast<int>(form_.cboChapter.size()))
+      return false;
+    const std::string& chapter = form_.cboChapter[static_cast<std::size_t>(form_.chapterIndex)];
+    return watcher_ && watcher_->mayHaveWatched(chapter) && watcher_->isWatched(chapter, name);
+  });
+  connect(watcher_.get(), &CourseWatcher::marksChanged, this, &PlayerWindow::showMarks);
+  connect(watcher_.get(), &CourseWatcher::nextWanted, this, &PlayerWindow::playNextItem);
+  // The offer's key from the strip's own controls and the full-screen picture.
+  connect(wmp, &MediaStrip::keyDown, this, [this](int vk, int shift) {
+    if (vk == 'R' && shift == 0) watcher_->takeOffer();
+  });
+  // The player's keys from the other controls as well.
+  for (QWidget* w : {static_cast<QWidget*>(cboChapter), static_cast<QWidget*>(txtDescription)})
+    w->installEventFilter(this);
+  installEventFilter(this);
+
   QMenuBar* bar = menuBar();
   mnuInfo = bar->addAction(QStringLiteral("Info"));
   mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
@@ -231,7 +254,15 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   resize(toPixels(designClientWidth), bar->sizeHint().height() + toPixels(designClientHeight));
 }
 
-PlayerWindow::~PlayerWindow() = default;
+// The watcher keeps the last place while the strip it reads is still there.
+PlayerWindow::~PlayerWindow() {
+  watcher_.reset();
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* e) {
+  watcher_->keepPlace();
+  QMainWindow::closeEvent(e);
+}
 
 void PlayerWindow::start() {
   centreOnScreen();  // a start-up failure box centres on the window
@@ -261,11 +292,35 @@ void PlayerWindow::load() {
   applyOuterHeight();
 }
 
+// A mark beside each watched item, and on each chapter seen through; a
+// chapter the history knows nothing of is not listed to tell.
+void PlayerWindow::showMarks() {
+  const QIcon mark = CourseWatcher::watchedIcon();
+  for (int i = 0; i < cboChapter->count() && i < static_cast<int>(form_.cboChapter.size()); ++i) {
+    const std::string& chapter = form_.cboChapter[static_cast<std::size_t>(i)];
+    const bool seen = watcher_->mayHaveWatched(chapter) &&
+                      watcher_->chapterWatched(chapter, form_.catalogue().listMediaFiles(chapter).value);
+    cboChapter->setItemIcon(i, seen ? mark : QIcon());
+  }
+  media_->marksChanged();
+}
+
+// An item ended with the next-item toggle on: the next entry is picked, as
+// the student would pick it.
+void PlayerWindow::playNextItem() {
+  const int next = form_.mediaIndex + 1;
+  if (form_.mediaIndex < 0 || next >= media_->rowCount()) return;
+  const QModelIndex at = media_->index(next);
+  lstMedia->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+  lstMedia->scrollTo(at);
+}
+
 void PlayerWindow::chapterChoice(int index) {
   const bool described = form_.chapterChoice(index);
   media_->setNames(form_.lstMedia);
   lstMedia->setCurrentIndex({});
   if (described) showDescription();
+  showMarks();
   applyOuterHeight();
   // An item is likely to come next.
   wmp->preparePlayer();
@@ -281,6 +336,8 @@ void PlayerWindow::mediaChoice() {
   wmp->setURL(next.name(), shownName(form_.lstMedia[static_cast<std::size_t>(form_.mediaIndex)]));
   wmp->play();
   playing_ = std::move(next);
+  watcher_->picked(form_.cboChapter[static_cast<std::size_t>(form_.chapterIndex)],
+                   form_.lstMedia[static_cast<std::size_t>(form_.mediaIndex)]);
   applyOuterHeight();
   centreVertically();
 }
@@ -361,6 +418,10 @@ void PlayerWindow::centreVertically() {
 // cursor (the first one) rather than stepping past it: the list view puts
 // its cursor on the first entry, unselected, when it gets the focus.
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress &&
+      (watched == lstMedia || watched == cboChapter || watched == txtDescription || watched == this)) {
+    if (playerKeyFromWindow(static_cast<QKeyEvent*>(e))) return true;
+  }
   if (watched == lstMedia && e->type() == QEvent::KeyPress && media_->rowCount() > 0 &&
       !lstMedia->selectionModel()->hasSelection()) {
     int key = static_cast<QKeyEvent*>(e)->key();
@@ -431,4 +492,12 @@ bool PlayerWindow::event(QEvent* e) {
       break;
   }
   return handled;
+}
+
+// The player's keys wherever the focus is in the window; the lists keep
+// their arrows (Up and Down pick), the rest of what they take stays theirs.
+bool PlayerWindow::playerKeyFromWindow(QKeyEvent* k) {
+  if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  if (k->key() == Qt::Key_R) return watcher_->takeOffer();
+  return wmp->hostKey(k);
 }

@@ -10,9 +10,11 @@
 // or changes, which on X11 may be only after the window is mapped.
 #include <QMainWindow>
 #include <QMargins>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "coursewatcher.h"
 #include "frmplayer.h"
 #include "nativefile.h"
 
@@ -43,6 +45,9 @@ class PlayerWindow : public QMainWindow {
 
   const chapterview::frmPlayer& form() const { return form_; }
 
+  // Places, marks, the next item and subtitles, beside what a pick does.
+  CourseWatcher& watcher() { return *watcher_; }
+
   // The top that the last media choice computed, in form units.
   std::optional<float> lastTop() const { return lastTop_; }
 
@@ -65,6 +70,7 @@ class PlayerWindow : public QMainWindow {
  protected:
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void load();
@@ -73,6 +79,9 @@ class PlayerWindow : public QMainWindow {
   void openDocument(const char* fileName);
   void about();
   void showDescription();
+  void showMarks();
+  void playNextItem();
+  bool playerKeyFromWindow(QKeyEvent* k);
 
   void applyOuterHeight();
   void undoMaximise();
@@ -95,4 +104,5 @@ class PlayerWindow : public QMainWindow {
   // still reported for a while after the window manager lets go.
   int normalFrame_ = 0;
   bool restoring_ = false;
+  std::unique_ptr<CourseWatcher> watcher_;
 };

@@ -142,10 +142,9 @@ bool isPlainFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The path of the plain file `name` in the folder: the exact name first,
-// else the first (in listing order) whose name differs only in letter case.
-// Empty when there is none.
-std::string findFile(const std::string& folder, const std::string& name) {
+}  // namespace
+
+std::string findPlainFile(const std::string& folder, const std::string& name) {
   std::string exact = join(folder, name);
   if (isPlainFile(exact)) return exact;
   auto near = listFolder(
@@ -154,8 +153,6 @@ std::string findFile(const std::string& folder, const std::string& name) {
   sortAsListed(near.value);
   return join(folder, near.value.front());
 }
-
-}  // namespace
 
 bool isMediaName(std::string_view fileName) {
   size_t dot = fileName.rfind('.');
@@ -188,7 +185,7 @@ Outcome<std::vector<std::string>> Catalogue::listChapters() const {
 }
 
 Outcome<std::string> Catalogue::readMeText() const {
-  std::string path = findFile(folder_, "readMe1st.txt");
+  std::string path = findPlainFile(folder_, "readMe1st.txt");
   if (path.empty()) path = join(folder_, "readMe1st.txt");
   std::error_code ec;
   fs::file_status st = fs::status(fs::path(path), ec);
@@ -210,7 +207,7 @@ Outcome<std::vector<std::string>> Catalogue::listMediaFiles(const std::string& c
 std::string Catalogue::descriptionPath(const std::string& chapter, const std::string& fileName) const {
   const std::string folder = join(folder_, chapter);
   const std::string name = "Desc_" + baseName(fileName) + ".txt";
-  std::string found = findFile(folder, name);
+  std::string found = findPlainFile(folder, name);
   return found.empty() ? join(folder, name) : found;
 }
 
@@ -218,13 +215,13 @@ Outcome<std::string> Catalogue::descriptionText(const std::string& chapter,
                                                 const std::string& fileName) const {
   // Only a plain file is a description: a folder, a dangling link or a pipe
   // of that name counts as absent.
-  std::string path = findFile(join(folder_, chapter), "Desc_" + baseName(fileName) + ".txt");
+  std::string path = findPlainFile(join(folder_, chapter), "Desc_" + baseName(fileName) + ".txt");
   if (path.empty()) return {};
   return readShown(path, "The description");
 }
 
 std::string Catalogue::documentPath(const std::string& fileName) const {
-  return findFile(folder_, fileName);
+  return findPlainFile(folder_, fileName);
 }
 
 std::string Catalogue::mediaPath(const std::string& chapter, const std::string& fileName) const {

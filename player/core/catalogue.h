@@ -45,6 +45,11 @@ bool isMediaName(std::string_view fileName);
 // The name before its last "." (the whole name when it has no ".").
 std::string baseName(std::string_view fileName);
 
+// The path of the plain file `name` in the folder: the exact name first,
+// else the first (in listing order) whose name differs only in letter case.
+// Empty when there is none.
+std::string findPlainFile(const std::string& folder, const std::string& name);
+
 class Catalogue {
  public:
   // The folder that holds the program, native bytes, as the platform gives it.
