@@ -1,6 +1,7 @@
 #include "playerthread.h"
 
 #include <QAudioOutput>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QTimer>
 #include <QVideoSink>
@@ -9,10 +10,35 @@
 
 namespace media {
 
+// What a playback thread knows of its owner. An owner that gives the thread
+// up (stuck, or at its end) clears it, so a thread that comes back later
+// reports to no one.
+struct PlayerThread::Link {
+  QMutex mutex;
+  PlayerThread* owner = nullptr;
+  std::atomic<int> answered{0};  // the last watchdog call the thread answered
+
+  // Runs f with the owner while there is one, holding it there.
+  template <class F>
+  void toOwner(F f) {
+    QMutexLocker lock(&mutex);
+    if (owner) f(*owner);
+  }
+};
+
+// The playback thread's own object: jobs run in its name there.
+class PlayerThread::Playback : public QObject {
+ public:
+  explicit Playback(std::shared_ptr<Link> l) : link(std::move(l)) {}
+  ~Playback() override;
+  std::shared_ptr<Link> link;
+  PlayerDriver* driver = nullptr;  // made at the first job
+};
+
 // Lives on the playback thread and alone touches the player there.
 class PlayerDriver : public QObject {
  public:
-  explicit PlayerDriver(PlayerThread& owner) : owner_(owner) {
+  explicit PlayerDriver(std::shared_ptr<PlayerThread::Link> link) : link_(std::move(link)) {
     player_ = new QMediaPlayer(this);
     player_->setObjectName(QStringLiteral("player"));
     audio_ = new QAudioOutput(player_);
@@ -21,7 +47,7 @@ class PlayerDriver : public QObject {
     sink_ = new QVideoSink(this);
     player_->setVideoOutput(sink_);
     connect(sink_, &QVideoSink::videoFrameChanged, this,
-            [this](const QVideoFrame& f) { owner_.showFrame(f); });
+            [this](const QVideoFrame& f) { link_->toOwner([&](PlayerThread& o) { o.showFrame(f); }); });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, &PlayerDriver::statusChanged);
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
       if (e != QMediaPlayer::NoError) later(true);
@@ -42,11 +68,11 @@ class PlayerDriver : public QObject {
   // The owner posted a new wish; only the latest counts.
   void wantSource() {
     std::optional<QUrl> url;
-    {
-      QMutexLocker lock(&owner_.mutex_);
-      url.swap(owner_.wanted_);
-      owner_.wantPosted_ = false;
-    }
+    link_->toOwner([&](PlayerThread& o) {
+      QMutexLocker lock(&o.mutex_);
+      url.swap(o.wanted_);
+      o.wantPosted_ = false;
+    });
     if (!url) return;
     wantPlaying_ = !url->isEmpty();
     seek_.reset();
@@ -119,7 +145,7 @@ class PlayerDriver : public QObject {
     current_ = url;
     failed_ = false;
     opening_ = true;
-    ++owner_.opened_;
+    link_->toOwner([](PlayerThread& o) { ++o.opened_; });
     sawLoading_ = false;
     stuck_.start();
     // Not played yet: play() while the pipeline still adds its decoders races them.
@@ -194,10 +220,10 @@ class PlayerDriver : public QObject {
       s.playback = wantPlaying_ ? QMediaPlayer::PlayingState : QMediaPlayer::PausedState;
       s.media = QMediaPlayer::LoadingMedia;
     }
-    owner_.publish(s);
+    link_->toOwner([&](PlayerThread& o) { o.publish(s); });
   }
 
-  PlayerThread& owner_;
+  std::shared_ptr<PlayerThread::Link> link_;
   QMediaPlayer* player_;
   QAudioOutput* audio_;
   QVideoSink* sink_;
@@ -213,33 +239,96 @@ class PlayerDriver : public QObject {
   double rate_ = 1.0;
 };
 
-PlayerThread::PlayerThread(QObject* parent) : QObject(parent) {
-  thread_.setObjectName(QStringLiteral("playback"));
-  context_ = new QObject;
-  context_->moveToThread(&thread_);
-  thread_.start();
+PlayerThread::Playback::~Playback() {
+  delete driver;
+}
+
+PlayerThread::PlayerThread(QObject* parent, int stuckMs) : QObject(parent), stuckMs_(stuckMs) {
+  start();
+  watchdog_.setInterval(kWatchMs);
+  connect(&watchdog_, &QTimer::timeout, this, &PlayerThread::watch);
+  watchdog_.start();
 }
 
 PlayerThread::~PlayerThread() {
-  // The player goes down on its own thread. This is the one wait on that
-  // thread, at the end, when nothing of it is shown any more.
-  QMetaObject::invokeMethod(
-      context_,
-      [this] {
-        delete driver_;
-        driver_ = nullptr;
-      },
-      Qt::BlockingQueuedConnection);
-  thread_.quit();
-  thread_.wait();
-  delete context_;
+  // The player goes down on its own thread, waited for a while at most: a
+  // thread stuck inside the media framework is left to the end of the
+  // process rather than holding the program open.
+  if (!giveUp(kExitWaitMs)) qWarning("The media player did not stop; it is left as it is.");
+}
+
+void PlayerThread::start() {
+  link_ = std::make_shared<Link>();
+  link_->owner = this;
+  thread_ = new QThread;
+  thread_->setObjectName(QStringLiteral("playback"));
+  playback_ = new Playback(link_);
+  playback_->moveToThread(thread_);
+  thread_->start();
+  asked_ = 0;
+  QMutexLocker lock(&mutex_);
+  wantPosted_ = false;  // a wish posted to a thread given up is asked again
+}
+
+// Detaches the thread and has it end; true if it ended within waitMs. Either
+// way what is left of it goes once it is done.
+bool PlayerThread::giveUp(int waitMs) {
+  {
+    QMutexLocker lock(&link_->mutex);
+    link_->owner = nullptr;
+  }
+  QThread* thread = thread_;
+  Playback* playback = playback_;
+  QMetaObject::invokeMethod(playback, [playback] {
+    delete std::exchange(playback->driver, nullptr);
+    QThread::currentThread()->quit();
+  });
+  if (thread->wait(QDeadlineTimer(waitMs))) {
+    delete playback;
+    delete thread;
+    return true;
+  }
+  // Done with it once the media framework lets it go, if ever.
+  connect(thread, &QThread::finished, thread, [thread, playback] {
+    delete playback;
+    thread->deleteLater();
+  });
+  return false;
+}
+
+// Every little while the playback thread is asked to answer; one that has
+// not answered for a long time is stuck for good inside the media framework
+// (its streaming threads can deadlock with the thread that drives it), and
+// a new player takes the item over, as the user last asked for it.
+void PlayerThread::watch() {
+  if (link_->answered.load() >= asked_) {
+    silent_.start();
+    QMetaObject::invokeMethod(playback_, [link = link_, n = ++asked_] { link->answered = n; });
+    return;
+  }
+  if (silent_.elapsed() < stuckMs_) return;
+  ++replaced_;
+  giveUp(0);
+  start();
+  post([volume = volume_, muted = muted_, rate = rate_](PlayerDriver& d) {
+    d.setVolume(volume);
+    d.setMuted(muted);
+    d.setPlaybackRate(rate);
+  });
+  const bool playing = playing_;
+  setSource(state().source);
+  if (!playing) pause();
+}
+
+void PlayerThread::runOnPlaybackThread(std::function<void()> job) {
+  QMetaObject::invokeMethod(playback_, std::move(job));
 }
 
 void PlayerThread::post(std::function<void(PlayerDriver&)> job) {
-  QMetaObject::invokeMethod(context_, [this, job = std::move(job)] {
+  QMetaObject::invokeMethod(playback_, [p = playback_, job = std::move(job)] {
     // Made on the playback thread, at the first wish.
-    if (!driver_) driver_ = new PlayerDriver(*this);
-    job(*driver_);
+    if (!p->driver) p->driver = new PlayerDriver(p->link);
+    job(*p->driver);
   });
 }
 
@@ -266,15 +355,18 @@ void PlayerThread::setSource(const QUrl& url) {
   }
   // The last item's picture goes at once.
   if (shown_) shown_->setVideoFrame(QVideoFrame());
+  playing_ = !url.isEmpty();
   if (!wantPosted_.exchange(true)) post([](PlayerDriver& d) { d.wantSource(); });
   emit changed();
 }
 
 void PlayerThread::play() {
+  playing_ = true;
   post([](PlayerDriver& d) { d.play(); });
 }
 
 void PlayerThread::pause() {
+  playing_ = false;
   post([](PlayerDriver& d) { d.pause(); });
 }
 
@@ -287,14 +379,17 @@ void PlayerThread::setPosition(qint64 ms) {
 }
 
 void PlayerThread::setVolume(float volume) {
+  volume_ = volume;
   post([volume](PlayerDriver& d) { d.setVolume(volume); });
 }
 
 void PlayerThread::setMuted(bool muted) {
+  muted_ = muted;
   post([muted](PlayerDriver& d) { d.setMuted(muted); });
 }
 
 void PlayerThread::setPlaybackRate(double rate) {
+  rate_ = rate;
   post([rate](PlayerDriver& d) { d.setPlaybackRate(rate); });
 }
 

@@ -14,14 +14,22 @@
 // one is still opening replaces it without the first being played at all;
 // only the last of a burst of sources is opened. Frames go to the shown sink
 // (a QVideoWidget's, on the user-interface thread), the latest one only.
+//
+// Should the media framework deadlock all the same, the thread stops
+// answering: it is given up, and a new thread and player take over the item
+// last asked for, with the settings last given. The end never waits long
+// for a thread either.
+#include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QMutex>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVideoSink;
@@ -50,7 +58,9 @@ class PlayerThread : public QObject {
     bool playsOnce = true;
   };
 
-  explicit PlayerThread(QObject* parent = nullptr);
+  // stuckMs: how long the playback thread may go without answering before
+  // it is given up.
+  explicit PlayerThread(QObject* parent = nullptr, int stuckMs = 4000);
   ~PlayerThread() override;
 
   // Frames of video go to this sink, which lives on this object's thread.
@@ -69,6 +79,11 @@ class PlayerThread : public QObject {
 
   // How many items the player was really given to open.
   int opened() const { return opened_.load(); }
+  // How many playback threads were given up as stuck.
+  int replaced() const { return replaced_; }
+  // Runs job on the playback thread as its next work: tests hold the
+  // thread with it, as a deadlock in the media framework would.
+  void runOnPlaybackThread(std::function<void()> job);
 
  signals:
   // state() moved on; posted, so several changes may come as one.
@@ -76,13 +91,32 @@ class PlayerThread : public QObject {
 
  private:
   friend class PlayerDriver;
+  struct Link;
+  class Playback;
+  static constexpr int kWatchMs = 500;
+  static constexpr int kExitWaitMs = 2000;
+
+  void start();
+  bool giveUp(int waitMs);
+  void watch();
   void post(std::function<void(PlayerDriver&)> job);
   void publish(const State& s);
   void showFrame(const QVideoFrame& f);
 
-  QThread thread_;
-  QObject* context_;                // lives on thread_: jobs run there
-  PlayerDriver* driver_ = nullptr;  // made there at the first job
+  // A thread given up is not waited for, and its objects go when it ends.
+  QThread* thread_ = nullptr;
+  Playback* playback_ = nullptr;  // lives on thread_: jobs run there
+  std::shared_ptr<Link> link_;
+  QTimer watchdog_;
+  QElapsedTimer silent_;  // since the last call the thread has to answer
+  int asked_ = 0;
+  int stuckMs_;
+  int replaced_ = 0;
+  // The wishes last given, for a player that takes over.
+  float volume_ = 1;
+  bool muted_ = false;
+  double rate_ = 1;
+  bool playing_ = false;
   mutable QMutex mutex_;
   State state_;
   QVideoFrame frame_;

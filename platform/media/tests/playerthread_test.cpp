@@ -1,12 +1,14 @@
 // The player on its own thread: a burst of items opens only the last, what
 // is asked for while an item opens holds once it is open, and the thread
-// that asks never waits for the player.
+// that asks never waits for the player, nor for a thread that is stuck.
 #include "playerthread.h"
 
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QTest>
 #include <QVideoSink>
+#include <memory>
 
 #include "mediaclips.h"
 
@@ -93,6 +95,29 @@ TEST(PlayerThread, FailureThenTheNextPlays) {
   ASSERT_TRUE(playingPast(p, good, 100)) << now(p);
   p.setSource(QUrl());
   ASSERT_TRUE(eventually([&] { return p.state().media == QMediaPlayer::NoMedia; })) << now(p);
+}
+
+// A playback thread that stops answering, as one does when the media
+// framework deadlocks, is given up: a new player plays the item last asked
+// for with the settings last given. The end waits for no stuck thread, and
+// threads that come back after their owner has gone report to no one.
+TEST(PlayerThread, AStuckThreadIsGivenUpAndTheItemStillPlays) {
+  const QUrl u = url(clip(QStringLiteral("a.wav"), 4));
+  QSemaphore held;
+  auto p = std::make_unique<PlayerThread>(nullptr, 1000);
+  p->setVolume(0.25f);
+  p->setMuted(true);
+  p->runOnPlaybackThread([&held] { held.acquire(); });
+  p->setSource(u);
+  ASSERT_TRUE(playingPast(*p, u, 200)) << now(*p);
+  EXPECT_EQ(p->replaced(), 1);
+  EXPECT_FLOAT_EQ(p->state().volume, 0.25f);
+  EXPECT_TRUE(p->state().muted);
+
+  p->runOnPlaybackThread([&held] { held.acquire(); });
+  p.reset();  // waits a while for the stuck thread, not for good
+  held.release(2);
+  QTest::qWait(1000);  // both threads end and are deleted meanwhile
 }
 
 }  // namespace
