@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMetaObject>
 #include <QScreen>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "codepageqt.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "inputbox.h"
 #include "keyrepeat.h"
 #include "mediastrip.h"
 #include "progresswindow.h"

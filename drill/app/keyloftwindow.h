@@ -27,13 +27,13 @@
 
 class QInputMethodEvent;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class MediaStrip;
 
 namespace keyloft {
 
 class BoardWidget;
+class InputBox;
 class PictureButton;
 class ProgressFrame;
 
@@ -90,7 +90,7 @@ class KeyloftWindow : public QMainWindow {
               *lblMessage1_ = nullptr;
   ProgressFrame* picProgress_ = nullptr;
   QPushButton* cmdPause_ = nullptr;
-  QLineEdit* textBox2_ = nullptr;
+  InputBox* textBox2_ = nullptr;
   PictureButton* image1_ = nullptr;
   MediaStrip* mp_ = nullptr;
   QLabel* lblTime_ = nullptr;

@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 
+#include "inputbox.h"
 #include "inputorder.h"
 #include "keymap.h"
 #include "virtualkeys.h"
@@ -24,8 +24,8 @@ bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
       if (fromInputBox)
         for (int code : typedCodes(*key)) f.keyPress(code);
     });
-    // The box gets the character, but nothing reads what it holds: it keeps
-    // only the last one, so a long lesson does not lay out ever more text.
+    // The box gets the character too, in place of the one it holds, which
+    // nothing reads: it keeps the last one only.
     if (fromInputBox && !key->text().isEmpty()) textBox2_->selectAll();
     // Tab stays in the input box instead of moving the focus on.
     return fromInputBox && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +12,7 @@
 
 #include "boardwidget.h"
 #include "controls.h"
+#include "inputbox.h"
 #include "mediastrip.h"
 #include "qtcolour.h"
 
@@ -94,11 +94,11 @@ void KeyloftWindow::buildControls() {
   connect(cmdPause_, &QPushButton::clicked, this,
           [this] { handle([](frmKeyloft& f) { f.cmdPauseClick(); }); });
 
-  textBox2_ = new QLineEdit(client_);
+  textBox2_ = new InputBox(client_);
   textBox2_->setObjectName(QStringLiteral("textBox2"));
   // A text box in the system's window colours, black on white. The last
-  // character stays selected so the next replaces it; the selection is not
-  // shown, as nothing in the box is meant to be read.
+  // character is selected so the next replaces it; a highlight of white
+  // keeps the selection out of sight, as nothing in the box is meant to be read.
   setColours(textBox2_, Qt::white, Qt::black);
   {
     QPalette pal = textBox2_->palette();

@@ -6,13 +6,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "session.h"
@@ -78,7 +78,7 @@ class KeysOnX : public ::testing::Test {
     EXPECT_EQ(QApplication::focusWidget(), inputBox(*w));
     return w;
   }
-  static QLineEdit* inputBox(KeyloftWindow& w) { return w.findChild<QLineEdit*>(QStringLiteral("textBox2")); }
+  static InputBox* inputBox(KeyloftWindow& w) { return w.findChild<InputBox*>(QStringLiteral("textBox2")); }
 
   suitetest::Session session_{suitetest::Session::Boxes::Fail};
 };
@@ -143,6 +143,9 @@ TEST_F(KeysOnX, ComposedCharactersAreJudgedOnceAsTheCharacterMade) {
     auto w = start(lesson);
     xdotool({QStringLiteral("key"), QStringLiteral("x"), QStringLiteral("Escape")});
     xdotool(QStringList{QStringLiteral("key")} + c.keys);
+    // The input method's text reaches the box too, in place of the last key.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.x == 2; }));
+    EXPECT_EQ(inputBox(*w)->text(), QString::fromLatin1(c.made));
     xdotool({QStringLiteral("key"), QStringLiteral("y")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.activeRow == 1; }))
         << "judged " << w->form().coach.Counter_2 << " right, " << w->form().coach.Counter_1 << " wrong";

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@
 
 #include "capslock.h"
 #include "dialogs.h"
+#include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "session.h"
@@ -183,7 +183,7 @@ TEST_F(Program, CapsLockOffAtStartAndCancelledDuringTheDrill) {
   ASSERT_EQ(w.startUp(lesson.path()), std::nullopt);
   EXPECT_FALSE(capslock::isOn()) << "switched off at start";
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  ASSERT_EQ(QApplication::focusWidget(), w.findChild<QLineEdit*>(QStringLiteral("textBox2")));
+  ASSERT_EQ(QApplication::focusWidget(), w.findChild<InputBox*>(QStringLiteral("textBox2")));
 
   xdotool({QStringLiteral("key"), QStringLiteral("a")});
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.form().coach.x == 1; }));

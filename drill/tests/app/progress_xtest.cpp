@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QChartView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +14,7 @@
 
 #include "controls.h"
 #include "dialogs.h"
+#include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "mediastrip.h"
@@ -41,7 +41,7 @@ class Window : public ::testing::Test {
   static T* child(KeyloftWindow& w, const char* name) {
     return w.findChild<T*>(QString::fromLatin1(name));
   }
-  static QLineEdit* inputBox(KeyloftWindow& w) { return child<QLineEdit>(w, "textBox2"); }
+  static InputBox* inputBox(KeyloftWindow& w) { return child<InputBox>(w, "textBox2"); }
   static QTimer* timer(KeyloftWindow& w, const char* name) { return child<QTimer>(w, name); }
 
   // What a board shows, as text, trailing blanks dropped.
@@ -117,7 +117,7 @@ TEST_F(Window, LessonTypedToItsEndWithRealKeys) {
   LessonFolder lesson("a&\r\ncc\r\n");
   auto w = start(lesson);
   frmKeyloft& f = w->form();
-  QLineEdit* box = inputBox(*w);
+  InputBox* box = inputBox(*w);
   auto* progress = child<ProgressFrame>(*w, "picProgress");
   EXPECT_EQ(shown(f.lblFromCoach7), "a&");
   EXPECT_EQ(shown(f.lblMessage1), "click in the box below to begin typing...");
@@ -178,7 +178,7 @@ TEST_F(Window, TimersTickAndKeepTheirSchedule) {
   LessonFolder lesson("abcd\r\n");
   auto w = start(lesson);
   frmKeyloft& f = w->form();
-  QLineEdit* box = inputBox(*w);
+  InputBox* box = inputBox(*w);
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown(f.lblMessage0) == "flash zero"; }, 10000));
 
   QTest::keyClick(box, Qt::Key_A);

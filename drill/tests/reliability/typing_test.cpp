@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <filesystem>
 #include <memory>
 
 #include "controls.h"
 #include "dialogs.h"
+#include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "session.h"
@@ -73,7 +73,7 @@ TEST(KeyloftTyping, LargestLessonTypedToItsEndWithRealKeyEvents) {
 
   keyloft::KeyloftWindow window;
   ASSERT_FALSE(window.startUp(root).has_value());
-  auto* box = window.findChild<QLineEdit*>(QStringLiteral("textBox2"));
+  auto* box = window.findChild<keyloft::InputBox*>(QStringLiteral("textBox2"));
   ASSERT_NE(box, nullptr);
   box->setFocus();
   const keyloft::frmKeyloft& form = window.form();
@@ -145,7 +145,7 @@ TEST(KeyloftTyping, WindowClosesWhileTheInputBoxHasTheFocus) {
   const fs::path root = folder.path();
   auto window = std::make_unique<keyloft::KeyloftWindow>();
   ASSERT_FALSE(window->startUp(root).has_value());
-  auto* box = window->findChild<QLineEdit*>(QStringLiteral("textBox2"));
+  auto* box = window->findChild<keyloft::InputBox*>(QStringLiteral("textBox2"));
   ASSERT_NE(box, nullptr);
   QCoreApplication::processEvents();  // the window becomes the active one
   box->setFocus();
