@@ -377,21 +377,34 @@ void PlayerWindow::applyOuterHeight() {
 // the way back as it comes, so a window left as wide as its screen after
 // that goes back too.
 void PlayerWindow::undoMaximise() {
-  if (isMaximized()) {
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    restoring_ = normalFrame_ > 0;
-  }
+  // Maximised, whether or not the window manager has told so yet: only the
+  // frame it had before counts until that frame is back. Decided first: the
+  // state change below is handled before it returns.
+  const bool restore = normalFrame_ > 0;
+  restoring_ = restore;
+  if (isMaximized()) setWindowState(windowState() & ~Qt::WindowMaximized);
   const int w =
       normal_.isValid() && screen() && frameGeometry().width() >= screen()->availableGeometry().width()
           ? normal_.width()
           : width();
-  if (restoring_) {
+  if (restore) {
     frameUsed_ = normalFrame_;
     if (form_.outerHeight) resize(w, clientHeightFor(*form_.outerHeight, frameUsed_));
   } else {
     resize(w, height());
     applyOuterHeight();
   }
+  // The window manager may give the frame back later than the window, and
+  // a frame that changes alone brings the window no event: looked at again.
+  for (int ms : {250, 1000, 3000}) QTimer::singleShot(ms, this, &PlayerWindow::recheckFrame);
+}
+
+void PlayerWindow::recheckFrame() {
+  if (isMinimized() || isMaximized()) return;
+  const QMargins m = frame();
+  if (m.isNull() || m.top() + m.bottom() == frameUsed_) return;
+  restoring_ = false;
+  applyOuterHeight();
 }
 
 void PlayerWindow::centreOnScreen() {
@@ -456,12 +469,16 @@ bool PlayerWindow::event(QEvent* e) {
     // for Xwayland) sends none of the above; the focus it then gives comes
     // after the frame.
     case QEvent::WindowActivate: {
+      const bool maximised =
+          screen() && (isMaximized() || frameGeometry().width() >= screen()->availableGeometry().width());
       if ((e->type() == QEvent::WindowStateChange || e->type() == QEvent::Resize) && !isMinimized() &&
-          screen() && (isMaximized() || frameGeometry().width() >= screen()->availableGeometry().width())) {
+          maximised) {
         // Not inside the change itself: the window system is still applying it.
         QTimer::singleShot(0, this, &PlayerWindow::undoMaximise);
       }
-      if (isMinimized()) break;
+      // A maximised window's frame is not its own, even before the window
+      // manager has told of the state (its size and frame may come first).
+      if (isMinimized() || maximised) break;
       QMargins m = frame();
       // No frame at all is a passing state (unmapped, minimised), not a new one.
       if (m.isNull()) break;

@@ -85,6 +85,7 @@ class PlayerWindow : public QMainWindow {
 
   void applyOuterHeight();
   void undoMaximise();
+  void recheckFrame();
   void centreOnScreen();
   void centreVertically();
   QMargins frame() const;

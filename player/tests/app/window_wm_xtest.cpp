@@ -41,7 +41,7 @@ TEST_F(UnderWindowManager, CollapsedShowsNothingOfThePlayer) {
   startOn(content.path());
   chooseChapterByKeys(*w, QStringLiteral("Alpha"));
   clickItem(0);
-  ASSERT_TRUE(outerHeightIs(655));
+  ASSERT_TRUE(outerHeightIs(655)) << w->frameGeometry().height();
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->wmp->position() > 0.3; }, 30000)) << "the item plays";
 
   chooseChapterByKeys(*w, QStringLiteral("Beta"));
@@ -56,7 +56,7 @@ TEST_F(UnderWindowManager, CollapsedShowsNothingOfThePlayer) {
 
   // Expanded again, the player shows.
   clickItem(0);
-  ASSERT_TRUE(outerHeightIs(655));
+  ASSERT_TRUE(outerHeightIs(655)) << w->frameGeometry().height();
   EXPECT_TRUE(w->wmp->isVisible());
 }
 
@@ -64,8 +64,9 @@ TEST_F(UnderWindowManager, CollapsedShowsNothingOfThePlayer) {
 // the window back its own size at once, collapsed or expanded.
 TEST_F(UnderWindowManager, MaximisedGoesBackAtOnce) {
   startOn(content.path());
+  // The frame may come after the window has shown.
+  ASSERT_TRUE(outerHeightIs(338)) << w->frameGeometry().height();
   const QSize collapsed = w->frameGeometry().size();
-  ASSERT_EQ(collapsed.height(), 338);
   w->showMaximized();
   QTest::qWait(500);
   EXPECT_TRUE(
@@ -74,7 +75,7 @@ TEST_F(UnderWindowManager, MaximisedGoesBackAtOnce) {
 
   chooseChapterByKeys(*w, QStringLiteral("Alpha"));
   clickItem(1);
-  ASSERT_TRUE(outerHeightIs(655));
+  ASSERT_TRUE(outerHeightIs(655)) << w->frameGeometry().height();
   const QSize expanded = w->frameGeometry().size();
   w->showMaximized();
   QTest::qWait(500);
