@@ -10,6 +10,19 @@ function(suite_dist_program target folder)
   endif()
 endfunction()
 
+# suite_dist_module(<target> <folder>): the same for a library the program
+# opens, read-only as libraries are installed (the loader needs no execute bit).
+function(suite_dist_module target folder)
+  if(SUITE_DIST)
+    set(out ${SUITE_DIST_DIR}/${folder}/$<TARGET_FILE_NAME:${target}>)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${SUITE_DIST_DIR}/${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${out}
+      COMMAND chmod 0644 ${out}
+      VERBATIM)
+  endif()
+endfunction()
+
 # suite_dist_files(<name> <folder> <files...>): copy data files into
 # dist/<folder>/ byte for byte, as part of every build.
 function(suite_dist_files name folder)
@@ -26,4 +39,23 @@ function(suite_dist_files name folder)
     endforeach()
     add_custom_target(${name} ALL DEPENDS ${outputs})
   endif()
+endfunction()
+
+# suite_media_module_beside(<target>): the media module (platform/media) in
+# the build folder of <target>'s file, as a link to the built one, so that a
+# program or test of the build tree finds it beside itself, as a delivered
+# program does in its folder. One link per build folder.
+function(suite_media_module_beside target)
+  get_property(link_target DIRECTORY PROPERTY SUITE_MEDIA_MODULE_LINK)
+  if(NOT link_target)
+    file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    string(MAKE_C_IDENTIFIER "media_module_link_${rel}" link_target)
+    set(link ${CMAKE_CURRENT_BINARY_DIR}/libtrainingsuite-media.so)
+    add_custom_command(OUTPUT ${link}
+      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:trainingsuite_media> ${link}
+      DEPENDS trainingsuite_media VERBATIM)
+    add_custom_target(${link_target} DEPENDS ${link})
+    set_property(DIRECTORY PROPERTY SUITE_MEDIA_MODULE_LINK ${link_target})
+  endif()
+  add_dependencies(${target} ${link_target})
 endfunction()

@@ -175,7 +175,8 @@ set(suite_media_plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 string(JOIN ", " suite_runtime ${suite_media_plugins} fonts-liberation)
 
 set(CPACK_DEBIAN_DEB_KEYLOFT_PACKAGE_NAME keyloft)
-set(CPACK_DEBIAN_DEB_KEYLOFT_PACKAGE_DEPENDS "${suite_runtime}")
+# Its tones go through the sound server's simple API, opened by name (libpulse0).
+set(CPACK_DEBIAN_DEB_KEYLOFT_PACKAGE_DEPENDS "${suite_runtime}, libpulse0")
 set(CPACK_DEBIAN_DEB_KEYLOFT_DESCRIPTION "typing drill that judges every key right or wrong
 Keyloft shows a typing lesson one row at a time. Every key pressed is judged
 against the character expected and shown on green when right and on pink when

@@ -9,8 +9,14 @@
 # suite_test_properties(): the same sanitizer options, and a private TMPDIR
 # that must be empty again when the suite ends (scripts/test-tmp).
 set(SUITE_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
+# The media framework is opened at run time (the media module), so its
+# thread-local storage is dynamic; this libsanitizer's record of dynamic TLS
+# goes wrong on Debian 12's glibc, and the leak checker's final scan of it
+# then crashes ("Tracer caught signal 11" on a bogus DTLS range). Not
+# intercepting __tls_get_addr leaves those blocks unrecorded and unscanned;
+# leaks are still looked for everywhere else.
 set(SUITE_TEST_ENV
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     # System libraries are built without frame pointers: the fast unwinder
     # stops inside them, and then the suppressions, which name only those
@@ -42,6 +48,10 @@ function(suite_add_test)
   target_link_libraries(${T_NAME} PRIVATE suite_settings testing ${T_LIBS})
   if(T_QT OR T_XVFB)
     target_link_libraries(${T_NAME} PRIVATE suite_qt_test_main)
+    # A window test may play: the media module lies beside it, as beside a program.
+    if(NOT SUITE_FUZZ)
+      suite_media_module_beside(${T_NAME})
+    endif()
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main GTest::gmock)
   endif()

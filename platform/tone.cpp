@@ -1,15 +1,16 @@
 #include "tone.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <dlfcn.h>
+#include <pulse/simple.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace tone {
 
@@ -34,70 +35,85 @@ QByteArray sineSamples(int frequencyHz, int durationMs, int rate) {
   return out;
 }
 
-// Owns the audio sink in the tone thread. The sink is opened once and kept
-// running: stopping it when it has taken the last samples would drop what
-// the sound server still holds, which is all of a short tone. Tones wait in
-// `pending_` until the sink has room for them.
+namespace {
+
+// The sound server's simple API, opened by name when the first tone sounds
+// rather than linked: a tone needs one library and the server's client, not
+// a media framework, and a program that never beeps maps none of it.
+struct PulseSimple {
+  decltype(&pa_simple_new) open = nullptr;
+  decltype(&pa_simple_write) write = nullptr;
+  decltype(&pa_simple_free) close = nullptr;
+
+  bool load() {
+    void* lib = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return false;
+    open = reinterpret_cast<decltype(open)>(dlsym(lib, "pa_simple_new"));
+    write = reinterpret_cast<decltype(write)>(dlsym(lib, "pa_simple_write"));
+    close = reinterpret_cast<decltype(close)>(dlsym(lib, "pa_simple_free"));
+    return open && write && close;
+  }
+};
+
+// The server holds this much ahead of what it plays, and starts a stream (or
+// starts it again after it ran dry) only once it holds as much.
+constexpr int kBufferMs = 50;
+constexpr qsizetype kBytesPerMs = sampleRate / 1000 * 2;
+constexpr int kEndWaitMs = 2000;
+
+}  // namespace
+
+// Owns the stream in the tone thread. The stream is opened once and kept:
+// closing it when it has taken the last samples would drop what the server
+// still holds, which is all of a short tone. Writing waits while the server's
+// buffer is full, so tones follow each other in order, on this thread only.
 class ToneWorker : public QObject {
  public:
-  ToneWorker() {
-    feeder_.setInterval(10);
-    QObject::connect(&feeder_, &QTimer::timeout, this, [this] { feed(); });
+  ~ToneWorker() override {
+    if (stream_) pulse_.close(stream_);
   }
-  // The sink goes before the device it writes to.
-  ~ToneWorker() override { delete sink_; }
 
   void play(const QByteArray& samples) {
-    if (!sink_ && !open()) return;
-    pending_ += samples;
-    // A sound server starts a stream only once its buffer is full: silence
-    // after the tone fills it, so a tone shorter than the buffer sounds at
-    // once instead of waiting for the next.
-    pending_ += QByteArray(std::max<qsizetype>(sink_->bufferSize(), sampleRate / 5), '\0');
-    feed();
+    if (!stream_ && !open()) return;
+    // Silence after the tone fills the server's buffer, so a tone shorter
+    // than the buffer sounds at once instead of waiting for the next.
+    QByteArray out = pending_ + samples + QByteArray(kBufferMs * kBytesPerMs * 2, '\0');
+    pending_.clear();
+    int error = 0;
+    if (pulse_.write(stream_, out.constData(), static_cast<size_t>(out.size()), &error) < 0) {
+      // The server went away: silent from here on, as without one.
+      pulse_.close(stream_);
+      stream_ = nullptr;
+    }
   }
 
  private:
   bool open() {
-    if (triedOpen_) return sink_ != nullptr;
+    if (triedOpen_) return false;
     triedOpen_ = true;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return false;
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) return false;
-    sink_ = new QAudioSink(device, format, this);
-    output_ = sink_->start();
-    if (!output_) {
-      delete sink_;
-      sink_ = nullptr;
-      return false;
-    }
+    if (!pulse_.load()) return false;
+    const pa_sample_spec spec{.format = PA_SAMPLE_S16LE, .rate = sampleRate, .channels = 1};
+    const auto buffer = static_cast<uint32_t>(kBufferMs * kBytesPerMs);
+    pa_buffer_attr attr{.maxlength = static_cast<uint32_t>(-1),
+                        .tlength = buffer,
+                        .prebuf = buffer,
+                        .minreq = static_cast<uint32_t>(-1),
+                        .fragsize = static_cast<uint32_t>(-1)};
+    const QByteArray name = QCoreApplication::applicationName().toUtf8();
+    int error = 0;
+    stream_ = pulse_.open(nullptr, name.isEmpty() ? "tones" : name.constData(), PA_STREAM_PLAYBACK, nullptr,
+                          "tone", &spec, nullptr, &attr, &error);
+    if (!stream_) return false;
     // A new stream can lose its first milliseconds while the server fits it
     // in; silence goes there instead of the first tone.
-    pending_ = QByteArray(sampleRate / 1000 * 2 * 30, '\0');
+    pending_ = QByteArray(30 * kBytesPerMs, '\0');
     return true;
   }
 
-  void feed() {
-    const qint64 room = std::min<qint64>(sink_->bytesFree(), pending_.size());
-    if (room > 0) {
-      const qint64 written = output_->write(pending_.constData(), room);
-      if (written > 0) pending_.remove(0, written);
-    }
-    if (pending_.isEmpty())
-      feeder_.stop();
-    else if (!feeder_.isActive())
-      feeder_.start();
-  }
-
+  PulseSimple pulse_;
+  pa_simple* stream_ = nullptr;
   bool triedOpen_ = false;
-  QAudioSink* sink_ = nullptr;
-  QIODevice* output_ = nullptr;  // the sink's, valid while it runs
   QByteArray pending_;
-  QTimer feeder_{this};
 };
 
 Beeper::Beeper() = default;
@@ -105,7 +121,15 @@ Beeper::Beeper() = default;
 Beeper::~Beeper() {
   if (!thread_) return;
   thread_->quit();
-  thread_->wait();
+  // The tone thread ends after the write it is in, a tone's length and a
+  // buffer. A sound server that stopped taking samples holds it there for
+  // good: the thread is left to the end of the process rather than the
+  // program kept from ending.
+  if (!thread_->wait(QDeadlineTimer(kEndWaitMs))) {
+    // Kept where the leak checker sees it held: it is, by the thread.
+    static auto* abandoned = new std::vector<QThread*>;
+    abandoned->push_back(thread_.release());
+  }
 }
 
 void Beeper::beep(int frequencyHz, int durationMs) {

@@ -1,9 +1,10 @@
 #pragma once
-// Tones of a given pitch and length, as the system beep gives them. The audio
-// output is opened on a thread of its own the first time a tone is asked for:
-// finding and opening a device can take a while when a sound server answers
-// slowly, and the user-interface thread must never wait for it. Without an
-// audio device the tones are silent.
+// Tones of a given pitch and length, as the system beep gives them, through
+// the sound server's simple API (PulseAudio's, which PipeWire serves too),
+// loaded when the first tone sounds. The stream is opened on a thread of its
+// own the first time a tone is asked for: reaching a sound server can take a
+// while when it answers slowly, and the user-interface thread must never wait
+// for it. Without a sound server the tones are silent.
 #include <QByteArray>
 #include <memory>
 

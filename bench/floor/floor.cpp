@@ -11,6 +11,8 @@
 //   FLOOR_TONE    plus a 20 ms tone at start, played on a thread of its own
 //                 through Qt Multimedia's audio output
 //   FLOOR_TONE_LATE  the same tone, started once the window has painted
+//   FLOOR_TONE_SIMPLE  the same tone through the sound server's simple API,
+//                 opened by name on a thread of its own: the lightest tone
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -34,6 +36,49 @@
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
+#endif
+
+#if defined(FLOOR_TONE_SIMPLE)
+#include <dlfcn.h>
+#include <pulse/simple.h>
+
+#include <QByteArray>
+#include <thread>
+
+namespace {
+
+// The tone as the drill plays it: the library opened by name, one stream
+// kept open, the tone and a buffer's silence after it.
+class SimpleTone {
+ public:
+  SimpleTone()
+      : thread_([this] {
+          void* lib = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+          if (!lib) return;
+          auto open = reinterpret_cast<decltype(&pa_simple_new)>(dlsym(lib, "pa_simple_new"));
+          auto write = reinterpret_cast<decltype(&pa_simple_write)>(dlsym(lib, "pa_simple_write"));
+          close_ = reinterpret_cast<decltype(&pa_simple_free)>(dlsym(lib, "pa_simple_free"));
+          if (!open || !write || !close_) return;
+          const pa_sample_spec spec{.format = PA_SAMPLE_S16LE, .rate = 48000, .channels = 1};
+          int error = 0;
+          stream_ =
+              open(nullptr, "floor", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr, nullptr, &error);
+          if (!stream_) return;
+          const QByteArray samples(48000 * 2 / 50 * 6, 0);
+          write(stream_, samples.constData(), static_cast<size_t>(samples.size()), &error);
+        }) {}
+  ~SimpleTone() {
+    thread_.join();
+    if (stream_) close_(stream_);
+  }
+
+ private:
+  pa_simple* stream_ = nullptr;
+  decltype(&pa_simple_free) close_ = nullptr;
+  std::thread thread_;
+};
+
+}  // namespace
 #endif
 
 #if defined(FLOOR_TONE) || defined(FLOOR_TONE_LATE)
@@ -119,6 +164,8 @@ int main(int argc, char** argv) {
 #if defined(FLOOR_TONE)
   QThread tones;
   startTone(tones);
+#elif defined(FLOOR_TONE_SIMPLE)
+  const SimpleTone tone;
 #elif defined(FLOOR_TONE_LATE)
   QThread tones;
   AfterFirstPaint late(tones);

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -16,14 +15,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <QVideoSink>
-#include <QVideoWidget>
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "mediaparts.h"
-#include "playerthread.h"
 
 using media::SeekBar;
 using media::StatusLine;
@@ -147,12 +142,9 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
 }
 
 MediaStrip::~MediaStrip() {
-  // The player goes first, while the surface its frames go to still exists,
-  // and tells this half-destroyed strip nothing more.
-  if (player_) {
-    player_->disconnect(this);
-    delete player_;
-  }
+  // The player goes first, while the surface its frames go to still exists;
+  // its queued reports go with it, unheard.
+  player_.reset();
 }
 
 void MediaStrip::setMuted(bool muted) {
@@ -173,11 +165,12 @@ void MediaStrip::setPlaybackRate(double rate) {
 
 void MediaStrip::load() {
   makePlayer();
-  failed_ = false;
+  // Without the media module nothing can play.
+  failed_ = !player_;
   stopped_ = false;
   seek_->setRange(0, 0);
   setVideoFullScreen(false);  // the next item shows in the strip
-  player_->setSource(QUrl::fromLocalFile(QFileInfo(url_).absoluteFilePath()));
+  if (player_) player_->setSource(QUrl::fromLocalFile(QFileInfo(url_).absoluteFilePath()));
   showTime(0);
   refresh();
 }
@@ -213,25 +206,25 @@ void MediaStrip::play() {
     load();
     return;
   }
-  if (stopped_ || player_->state().media == QMediaPlayer::EndOfMedia) player_->setPosition(0);
+  if (stopped_ || player_->report().loading == media::Loading::Ended) player_->setPosition(0);
   stopped_ = false;
   player_->play();
   refresh();
 }
 
 void MediaStrip::pause() {
-  if (!player_ || failed_ || player_->state().playback != QMediaPlayer::PlayingState) return;
+  if (!player_ || failed_ || player_->report().playback != media::Playback::Playing) return;
   player_->pause();
   refresh();
 }
 
 void MediaStrip::stop() {
-  if (!player_ || url_.isEmpty()) return;
-  const qint64 old = player_->state().position;
+  if (url_.isEmpty() || (!player_ && !failed_)) return;
+  const qint64 old = player_ ? player_->report().position : 0;
   // Paused at the start rather than stopped, which would make the player
   // read the item again; play goes on from the start either way.
   stopped_ = true;
-  if (!failed_) {
+  if (player_ && !failed_) {
     player_->pause();
     player_->setPosition(0);
   }
@@ -240,11 +233,11 @@ void MediaStrip::stop() {
 }
 
 double MediaStrip::position() const {
-  return player_ ? player_->state().position / 1000.0 : 0.0;
+  return player_ ? player_->report().position / 1000.0 : 0.0;
 }
 
 double MediaStrip::duration() const {
-  return player_ ? player_->state().duration / 1000.0 : 0.0;
+  return player_ ? player_->report().duration / 1000.0 : 0.0;
 }
 
 void MediaStrip::setTrailingSpace(int pixels) {
@@ -253,7 +246,7 @@ void MediaStrip::setTrailingSpace(int pixels) {
 
 void MediaStrip::seekTo(qint64 ms) {
   if (!player_ || failed_) return;
-  const media::PlayerThread::State st = player_->state();
+  const media::PlayerReport st = player_->report();
   if (!st.seekable) return;
   const qint64 old = st.position;
   if (ms == old) return;
@@ -268,47 +261,9 @@ void MediaStrip::seekTo(qint64 ms) {
 }
 
 void MediaStrip::showTime(qint64 ms) {
-  const qint64 total = player_ ? player_->state().duration : 0;
+  const qint64 total = player_ ? player_->report().duration : 0;
   time_->setText(media::clock(ms) + QStringLiteral(" / ") + media::clock(total));
 }
-
-namespace {
-
-media::Playback playbackOf(QMediaPlayer::PlaybackState s) {
-  switch (s) {
-    case QMediaPlayer::PlayingState:
-      return media::Playback::Playing;
-    case QMediaPlayer::PausedState:
-      return media::Playback::Paused;
-    case QMediaPlayer::StoppedState:
-      break;
-  }
-  return media::Playback::Stopped;
-}
-
-media::Loading loadingOf(QMediaPlayer::MediaStatus s) {
-  switch (s) {
-    case QMediaPlayer::LoadingMedia:
-      return media::Loading::Loading;
-    case QMediaPlayer::LoadedMedia:
-      return media::Loading::Loaded;
-    case QMediaPlayer::BufferingMedia:
-      return media::Loading::Buffering;
-    case QMediaPlayer::StalledMedia:
-      return media::Loading::Stalled;
-    case QMediaPlayer::BufferedMedia:
-      return media::Loading::Buffered;
-    case QMediaPlayer::EndOfMedia:
-      return media::Loading::Ended;
-    case QMediaPlayer::InvalidMedia:
-      return media::Loading::Invalid;
-    case QMediaPlayer::NoMedia:
-      break;
-  }
-  return media::Loading::None;
-}
-
-}  // namespace
 
 QString MediaStrip::wordsFor(media::Wording w) const {
   switch (w) {
@@ -339,9 +294,9 @@ void MediaStrip::refresh() {
                             .stopped = stopped_,
                             .failed = failed_};
   if (player_) {
-    const media::PlayerThread::State st = player_->state();
-    now.playback = playbackOf(st.playback);
-    now.loading = st.opening ? media::Loading::Loading : loadingOf(st.media);
+    const media::PlayerReport st = player_->report();
+    now.playback = st.playback;
+    now.loading = st.opening ? media::Loading::Loading : st.loading;
   }
   const media::StripStatus shown = media::stripStatus(now);
   const int state = shown.state;
@@ -386,29 +341,13 @@ QWidget* MediaStrip::videoSurface() const {
 
 void MediaStrip::setSubtitleText(const QString& line) {
   subtitle_ = line;
-  if (!surface_) return;
-  QVideoSink* sink = surface_->videoSink();
-  sink->setSubtitleText(line);
-  // The picture draws the line only with a frame it has not drawn yet: a
-  // paused picture gets a copy of the one it shows.
-  QVideoFrame shown = sink->videoFrame();
-  if (!shown.isValid() || !shown.map(QVideoFrame::ReadOnly)) return;
-  QVideoFrame copy(shown.surfaceFormat());
-  const bool copied = copy.map(QVideoFrame::WriteOnly);
-  if (copied) {
-    for (int i = 0; i < shown.planeCount(); ++i)
-      std::memcpy(copy.bits(i), shown.bits(i),
-                  static_cast<std::size_t>(std::min(copy.mappedBytes(i), shown.mappedBytes(i))));
-    copy.unmap();
-  }
-  shown.unmap();
-  if (copied) sink->setVideoFrame(copy);
+  if (player_ && surface_) player_->setSubtitleText(line);
 }
 
 void MediaStrip::setPosition(double seconds) {
   const qint64 ms = std::max<qint64>(0, static_cast<qint64>(seconds * 1000.0));
   if (!player_ || failed_) return;
-  const media::PlayerThread::State st = player_->state();
+  const media::PlayerReport st = player_->report();
   if (st.opening) {
     // The player's thread holds it until the item is open, and drops it
     // when another item is asked for first.

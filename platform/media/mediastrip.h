@@ -8,10 +8,13 @@
 // The player and the video surface are made at the first setURL (or when
 // the host says an item is coming, preparePlayer), never at start-up: making
 // either costs a window a few hundred milliseconds and tens of MiB before it
-// can show. Until then the strip shows its controls with no player behind
-// them. Every later item goes to the same player and surface: the player
-// runs on a thread of its own (playerthread.h), so a new item never holds
-// up the window, and an item replaced before it opened is never opened.
+// can show. They come from the media module (mediamodule.h), opened then:
+// until then the strip's controls are plain widgets with no player behind
+// them, and nothing of the media framework is loaded; without the module an
+// item says it cannot play. Every later item goes to the same player and
+// surface: the player runs on a thread of its own (playerthread.h), so a new
+// item never holds up the window, and an item replaced before it opened is
+// never opened.
 //
 // Notifications follow the control it stands in for: playStateChanged with
 // the control's state numbers (PlayState), statusChanged whenever the status
@@ -31,7 +34,9 @@
 // makes a player before the first item.
 #include <QString>
 #include <QWidget>
+#include <memory>
 
+#include "mediaplayer.h"
 #include "stripstatus.h"
 
 class QActionGroup;
@@ -40,9 +45,7 @@ class QLabel;
 class QMenu;
 class QSlider;
 class QToolButton;
-class QVideoWidget;
 namespace media {
-class PlayerThread;
 class StatusLine;
 }  // namespace media
 
@@ -133,9 +136,9 @@ class MediaStrip : public QWidget {
   Layout layout_;
   QString url_;
   QString name_;  // the item's name, for the status text
-  media::PlayerThread* player_ = nullptr;
-  QWidget* video_ = nullptr;         // the picture's place: surface_, or black before the first item
-  QVideoWidget* surface_ = nullptr;  // made with the player, kept for every item
+  std::unique_ptr<media::Player> player_;
+  QWidget* video_ = nullptr;    // the picture's place: surface_, or black before the first item
+  QWidget* surface_ = nullptr;  // made with the player, kept for every item
   QToolButton* playPause_;
   QToolButton* stop_;
   QSlider* seek_;

@@ -4,19 +4,16 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSlider>
 #include <QToolButton>
-#include <QVideoWidget>
 #include <algorithm>
 
 #include "mediaparts.h"
 #include "mediastrip.h"
-#include "playerthread.h"
 #include "virtualkeys.h"
 
 void MediaStrip::watchKeys() {
@@ -112,7 +109,7 @@ void MediaStrip::playerKey(const QKeyEvent* k) {
     case Qt::Key_Right:
       if (player_) {
         const qint64 step = k->key() == Qt::Key_Left ? -5000 : 5000;
-        const media::PlayerThread::State st = player_->state();
+        const media::PlayerReport st = player_->report();
         seekTo(std::clamp<qint64>(st.position + step, 0, std::max<qint64>(st.duration, 0)));
       }
       break;

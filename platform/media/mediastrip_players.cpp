@@ -1,17 +1,14 @@
-// The strip's player: one for every item, on a thread of its own, and one
+// The strip's player: one for every item, made by the media module, and one
 // video surface that shows every item's picture.
 #include <QLayout>
-#include <QMediaPlayer>
 #include <QSlider>
 #include <QTimer>
-#include <QVideoSink>
-#include <QVideoWidget>
 #include <algorithm>
 #include <climits>
 
+#include "mediamodule.h"
 #include "mediaparts.h"
 #include "mediastrip.h"
-#include "playerthread.h"
 
 void MediaStrip::preparePlayer() {
   if (!player_) QTimer::singleShot(0, this, &MediaStrip::makePlayer);
@@ -19,12 +16,13 @@ void MediaStrip::preparePlayer() {
 
 void MediaStrip::makePlayer() {
   if (player_) return;
-  player_ = new media::PlayerThread(this);
+  player_ = media::makePlayer(this, [this] { playerChanged(); });
+  if (!player_) return;  // no module: the item cannot play, the controls stay as they are
   player_->setVolume(static_cast<float>(volume_->value() / 100.0));
   player_->setMuted(muted_);
   if (rate_ != 1.0) player_->setPlaybackRate(rate_);
   if (layout_ == Layout::VideoAbove) {
-    surface_ = media::blackArea(new QVideoWidget(this));
+    surface_ = media::blackArea(player_->makeSurface(this));
     surface_->setObjectName(QStringLiteral("videoArea"));
     surface_->setFocusPolicy(Qt::ClickFocus);
     delete layout()->replaceWidget(video_, surface_);
@@ -32,17 +30,15 @@ void MediaStrip::makePlayer() {
     video_ = surface_;
     // The layout would show it only once the event loop runs again.
     surface_->show();
-    player_->setShownSink(surface_->videoSink());
-    if (!subtitle_.isEmpty()) surface_->videoSink()->setSubtitleText(subtitle_);
+    if (!subtitle_.isEmpty()) player_->setSubtitleText(subtitle_);
     watchKeys();
   }
-  connect(player_, &media::PlayerThread::changed, this, &MediaStrip::playerChanged);
 }
 
 // The player moved on: the bar, the time and the status follow.
 void MediaStrip::playerChanged() {
-  const media::PlayerThread::State st = player_->state();
-  failed_ = !st.opening && (st.error != QMediaPlayer::NoError || st.media == QMediaPlayer::InvalidMedia);
+  const media::PlayerReport st = player_->report();
+  failed_ = !st.opening && (st.error || st.loading == media::Loading::Invalid);
   seek_->setRange(0, static_cast<int>(std::min<qint64>(st.duration, INT_MAX)));
   if (!seek_->isSliderDown()) {
     const QSignalBlocker quiet(seek_);

@@ -4,8 +4,10 @@ namespace media {
 
 StripStatus stripStatus(const StripSituation& s) {
   if (!s.hasItem) return {s.hadItem ? Stopped : Undefined, Wording::Ready};
-  if (!s.hasPlayer || s.stopped) return {Stopped, Wording::Stopped};
+  if (s.stopped) return {Stopped, Wording::Stopped};
+  // Also without a player: the media module could not be opened.
   if (s.failed) return {Ready, Wording::CannotPlay};
+  if (!s.hasPlayer) return {Stopped, Wording::Stopped};
   // An item that opens or has ended says so whether or not the player runs.
   if (s.loading == Loading::Loading && s.playback != Playback::Paused)
     return {Transitioning, Wording::Opening};

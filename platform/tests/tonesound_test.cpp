@@ -1,13 +1,18 @@
 // Tones through a real sound server: a private PulseAudio with a null sink,
 // whose monitor is recorded while the tones play. Catches tones that never
-// reach the speaker, come out late or cut short, or at the wrong pitch.
+// reach the speaker, come out late or cut short, or at the wrong pitch, and
+// a stalled server that keeps the program from ending.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -119,6 +124,22 @@ TEST_F(SoundServer, TonesSoundWholeAtTheirPitchAndInTurn) {
     EXPECT_LT(tones[i].lengthMs, expected[i].lengthMs * 1.1);
   }
   EXPECT_GT(tones[1].startMs - tones[0].startMs, 300) << "the second tone waited for its call";
+}
+
+// A sound server that stops taking samples holds the tone thread in its
+// write; the player still goes at once, so the program can end.
+TEST_F(SoundServer, AStalledServerDoesNotHoldUpTheEnd) {
+  auto beeper = std::make_unique<tone::Beeper>();
+  beeper->beep(4000, 20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !tonesIn(recorded()).empty(); }, 20000));
+  ASSERT_EQ(kill(static_cast<pid_t>(server_.processId()), SIGSTOP), 0);
+  for (int i = 0; i < 5; ++i) beeper->beep(500, 1000);
+  QTest::qWait(300);  // the tone thread is in its write by now
+  auto ended = std::async(std::launch::async, [&] { beeper.reset(); });
+  const bool inTime = ended.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+  kill(static_cast<pid_t>(server_.processId()), SIGCONT);
+  ended.wait();
+  EXPECT_TRUE(inTime) << "the player waited on the stalled server";
 }
 
 }  // namespace

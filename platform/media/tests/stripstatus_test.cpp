@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"item cleared", {.hadItem = true}, {Stopped, Wording::Ready}},
         // Made at the first item; a stop that let an opening player go leaves none.
         StatusCase{"item, no player", {.hasItem = true}, {Stopped, Wording::Stopped}},
+        StatusCase{"item, no media module", {.hasItem = true, .failed = true}, {Ready, Wording::CannotPlay}},
         StatusCase{"stop button, though the player pauses",
                    {.hasItem = true,
                     .hasPlayer = true,
