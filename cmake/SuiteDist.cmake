@@ -41,21 +41,27 @@ function(suite_dist_files name folder)
   endif()
 endfunction()
 
-# suite_media_module_beside(<target>): the media module (platform/media) in
-# the build folder of <target>'s file, as a link to the built one, so that a
-# program or test of the build tree finds it beside itself, as a delivered
-# program does in its folder. One link per build folder.
-function(suite_media_module_beside target)
-  get_property(link_target DIRECTORY PROPERTY SUITE_MEDIA_MODULE_LINK)
+# suite_modules_beside(<target>): the modules the programs open at first use
+# (the media module of platform/media, Keyloft's progress module) in the
+# build folder of <target>'s file, as links to the built ones, so that a
+# program or test of the build tree finds them beside itself, as a delivered
+# program does in its folder. One set of links per build folder.
+function(suite_modules_beside target)
+  get_property(link_target DIRECTORY PROPERTY SUITE_MODULE_LINKS)
   if(NOT link_target)
     file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-    string(MAKE_C_IDENTIFIER "media_module_link_${rel}" link_target)
-    set(link ${CMAKE_CURRENT_BINARY_DIR}/libtrainingsuite-media.so)
-    add_custom_command(OUTPUT ${link}
-      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:trainingsuite_media> ${link}
-      DEPENDS trainingsuite_media VERBATIM)
-    add_custom_target(${link_target} DEPENDS ${link})
-    set_property(DIRECTORY PROPERTY SUITE_MEDIA_MODULE_LINK ${link_target})
+    string(MAKE_C_IDENTIFIER "module_links_${rel}" link_target)
+    set(links)
+    foreach(module trainingsuite_media trainingsuite_progress)
+      string(REPLACE "_" "-" name ${module})
+      set(link ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.so)
+      add_custom_command(OUTPUT ${link}
+        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}> ${link}
+        DEPENDS ${module} VERBATIM)
+      list(APPEND links ${link})
+    endforeach()
+    add_custom_target(${link_target} DEPENDS ${links})
+    set_property(DIRECTORY PROPERTY SUITE_MODULE_LINKS ${link_target})
   endif()
   add_dependencies(${target} ${link_target})
 endfunction()

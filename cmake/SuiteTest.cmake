@@ -48,9 +48,9 @@ function(suite_add_test)
   target_link_libraries(${T_NAME} PRIVATE suite_settings testing ${T_LIBS})
   if(T_QT OR T_XVFB)
     target_link_libraries(${T_NAME} PRIVATE suite_qt_test_main)
-    # A window test may play: the media module lies beside it, as beside a program.
+    # A window test may play or chart: the modules lie beside it, as beside a program.
     if(NOT SUITE_FUZZ)
-      suite_media_module_beside(${T_NAME})
+      suite_modules_beside(${T_NAME})
     endif()
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main GTest::gmock)

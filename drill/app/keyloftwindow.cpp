@@ -16,7 +16,7 @@
 #include "inputbox.h"
 #include "keyrepeat.h"
 #include "mediastrip.h"
-#include "progresswindow.h"
+#include "progressview.h"
 
 namespace keyloft {
 
@@ -61,7 +61,17 @@ void KeyloftWindow::showProgress() {
     progress_->activateWindow();
     return;
   }
-  progress_ = new ProgressWindow(this, codepage::toQString(form_->caption));
+  std::string problem;
+  progressView_ = makeProgressView(this, codepage::toQString(form_->caption), &problem);
+  if (!progressView_) {
+    dialogs::messageBox(
+        this, QString::fromLatin1(frmKeyloft::programTitle),
+        QStringLiteral("Keyloft cannot show your progress: its chart is missing or damaged.\n%1")
+            .arg(QString::fromLocal8Bit(problem)),
+        dialogs::Icon::Stop);
+    return;
+  }
+  progress_ = progressView_->dialog();
   progress_->setAttribute(Qt::WA_DeleteOnClose);
   progress_->setWindowModality(Qt::WindowModal);
   // Centred on the screen at its full size, not hung from the drill window
@@ -79,7 +89,7 @@ void KeyloftWindow::showProgress() {
     QMetaObject::invokeMethod(
         this,
         [this, shared] {
-          if (progress_ && history_) progress_->showProgress(*shared, history_->writeProblem());
+          if (progress_ && history_) progressView_->showProgress(*shared, history_->writeProblem());
         },
         Qt::QueuedConnection);
   });

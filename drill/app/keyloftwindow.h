@@ -13,6 +13,7 @@
 // key must repeat as presses alone, as on Windows: the window turns on the
 // server's detectable auto-repeat, and still drops any release Qt marks as
 // the half of a repeat.
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -22,7 +23,7 @@
 
 #include "frmkeyloft.h"
 #include "historyservice.h"
-#include "progresswindow.h"
+#include "progressview.h"
 #include "qtdrillplatform.h"
 
 class QInputMethodEvent;
@@ -52,10 +53,11 @@ class KeyloftWindow : public QMainWindow {
   // them). Without it nothing is kept: the program asks for it, tests may.
   void keepHistory(const std::filesystem::path& file);
   HistoryService* history() const { return history_.get(); }
-  // Help > Progress and Help > Forget my progress.
+  // Help > Progress and Help > Forget my progress. Without the progress
+  // module, Progress says so in a message box and the drill goes on.
   void showProgress();
   void forgetProgress();
-  ProgressWindow* progressWindow() const { return progress_; }
+  QDialog* progressWindow() const { return progress_; }
 
   frmKeyloft& form() { return *form_; }
   QtDrillPlatform& platform() { return platform_; }
@@ -98,7 +100,8 @@ class KeyloftWindow : public QMainWindow {
 
   bool centring_ = false;  // shown, its frame not yet known
   QSize centredFrame_;
-  QPointer<ProgressWindow> progress_;
+  QPointer<QDialog> progress_;
+  ProgressView* progressView_ = nullptr;  // progress_'s, while it lives
   // Declared after the form, so it goes first; its answers come back to the
   // window as queued calls only.
   std::unique_ptr<HistoryService> history_;

@@ -86,6 +86,10 @@ ProgressWindow::ProgressWindow(QWidget* parent, const QString& lessonTitle)
   layout->addWidget(buttons);
 }
 
+QDialog* ProgressWindow::dialog() {
+  return this;
+}
+
 void ProgressWindow::showProgress(const LessonProgress& progress, const std::string& writeProblem) {
   const auto points = chartPoints(progress.runs, maxChartPoints);
   std::vector<std::string> notes = progressNotes(progress, writeProblem);

@@ -3,10 +3,12 @@
 // the dates, and the keyboard coloured by misses. It opens at once, empty and
 // saying that it reads; the history is read on the history's own thread and
 // handed in with showProgress(), so a slow or stuck disc never freezes the drill.
+// Built into the progress module (progressview.h), never into the program.
 #include <QDialog>
 #include <string>
 
 #include "lessonprogress.h"
+#include "progressview.h"
 
 class QChartView;
 class QDateTimeAxis;
@@ -18,11 +20,12 @@ namespace keyloft {
 
 class KeyboardPicture;
 
-class ProgressWindow : public QDialog {
+class ProgressWindow : public QDialog, public ProgressView {
  public:
   ProgressWindow(QWidget* parent, const QString& lessonTitle);
 
-  void showProgress(const LessonProgress& progress, const std::string& writeProblem);
+  QDialog* dialog() override;
+  void showProgress(const LessonProgress& progress, const std::string& writeProblem) override;
 
   // Past this many runs a point of the chart is the mean of several.
   static constexpr std::size_t maxChartPoints = 500;

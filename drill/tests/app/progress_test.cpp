@@ -54,8 +54,9 @@ class ProgressMenu : public ::testing::Test {
   }
   ProgressWindow* openProgress(KeyloftWindow& w) {
     w.findChild<QAction*>(QStringLiteral("mnuProgress"))->trigger();
-    ProgressWindow* p = w.progressWindow();
+    auto* p = dynamic_cast<ProgressWindow*>(w.progressWindow());
     EXPECT_NE(p, nullptr);
+    if (!p) return nullptr;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !p->status()->text().startsWith(QStringLiteral("Reading")); }));
     return p;
   }

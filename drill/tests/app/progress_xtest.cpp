@@ -107,7 +107,8 @@ TEST_F(Progress, ChartAndKeyboardShowTwoRunsOnTheScreen) {
   clickAt(menu->mapToGlobal(menu->actionGeometry(progress).center()));
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.progressWindow() != nullptr; }));
-  ProgressWindow* p = w.progressWindow();
+  auto* p = dynamic_cast<ProgressWindow*>(w.progressWindow());
+  ASSERT_NE(p, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return p->status()->text() == QStringLiteral("2 runs of this lesson"); }))
       << p->status()->text().toStdString();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(p));

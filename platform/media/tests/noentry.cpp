@@ -1,4 +1,4 @@
-// A library that is not the media module: it has no entry point.
-extern "C" int trainingsuite_media_stand_in() {
+// A library that is none of the program's modules: it has no entry point.
+extern "C" int trainingsuite_module_stand_in() {
   return 0;
 }
