@@ -73,7 +73,10 @@ void JudgedKey(benchmark::State& state) {
   // How many cell changes the view is told of per key: each is a repaint.
   state.counters["cells/key"] = keys ? static_cast<double>(cells) / static_cast<double>(keys) : 0;
 }
-BENCHMARK(JudgedKey)->UseManualTime()->Unit(benchmark::kNanosecond);
+// A fixed count of samples: only the timed key counts towards the minimum
+// time, while each sample's set-up (a form, a lesson typed up to the key)
+// costs 15 to 300 times as much, and the run would take minutes.
+BENCHMARK(JudgedKey)->UseManualTime()->Iterations(100000)->Unit(benchmark::kNanosecond);
 
 // The 39th key of a row: the row is counted, the progress strip moves and
 // the next row is drawn.
@@ -95,7 +98,7 @@ void RowEnd(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(RowEnd)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK(RowEnd)->UseManualTime()->Iterations(20000)->Unit(benchmark::kNanosecond);
 
 // The last key of the lesson: the drill closes, the closing message and the
 // tone, the ending cycle starts. A lesson of one row keeps the set-up short.
@@ -112,7 +115,7 @@ void LessonEnd(benchmark::State& state) {
       state.SkipWithError("the lesson did not end");
   }
 }
-BENCHMARK(LessonEnd)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK(LessonEnd)->UseManualTime()->Iterations(20000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
