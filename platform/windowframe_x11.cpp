@@ -13,8 +13,8 @@ namespace {
 // inside it are resized one after the other, and in between their sizes
 // give no frame at all.
 bool declared(Display* d, Window window, QMargins& out) {
-  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", True);
-  if (extents == None) return false;
+  // Asked for once: frames are read on every move and resize.
+  static const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;

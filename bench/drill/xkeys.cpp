@@ -40,23 +40,20 @@
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
+#include "xclients.h"
+
 namespace {
 
-double nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
+using bench::closeWindow;
+using bench::ignoreXErrors;
+using bench::nowMs;
+using bench::windowPid;
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
-}
-
-int ignoreXErrors(Display*, XErrorEvent*) {
-  return 0;
 }
 
 int damageEvent = 0;
@@ -69,21 +66,6 @@ struct Program {
   std::vector<double> keyMs;
   int unpainted = 0;
 };
-
-std::optional<pid_t> windowPid(Display* dpy, Window w) {
-  static const Atom netWmPid = XInternAtom(dpy, "_NET_WM_PID", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<pid_t> pid;
-  if (XGetWindowProperty(dpy, w, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data && format == 32 && count == 1)
-    pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-  if (data) XFree(data);
-  return pid;
-}
 
 // Waits for the next event until the deadline; false when none came.
 bool nextEvent(Display* dpy, XEvent& ev, double deadline) {
@@ -201,19 +183,7 @@ void type(Display* dpy, Program& p, const Key& k, double quietMs) {
 
 void stop(Display* dpy, Program& p) {
   if (p.pid <= 0) return;
-  static const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  static const Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  if (p.window != None) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = p.window;
-    ev.xclient.message_type = protocols;
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(deleteWindow);
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, p.window, False, NoEventMask, &ev);
-    XFlush(dpy);
-  }
+  if (p.window != None) closeWindow(dpy, p.window);
   int status = 0;
   for (int i = 0; i < 1000 && waitpid(p.pid, &status, WNOHANG) != p.pid; ++i) usleep(2000);
   if (waitpid(p.pid, &status, WNOHANG) == 0) {

@@ -40,7 +40,14 @@
 #include <utility>
 #include <vector>
 
+#include "xclients.h"
+
 namespace {
+
+using bench::closeWindow;
+using bench::ignoreXErrors;
+using bench::nowMs;
+using bench::windowPid;
 
 struct Command {
   std::string label;
@@ -48,12 +55,6 @@ struct Command {
   std::vector<double> mapMs, paintMs, hwmKiB, cpuMs, endMs;
   int failures = 0;
 };
-
-double nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -77,39 +78,6 @@ std::optional<double> peakKiB(pid_t pid) {
     in.ignore(1 << 16, '\n');
   }
   return std::nullopt;
-}
-
-std::optional<pid_t> windowPid(Display* dpy, Window w) {
-  static const Atom netWmPid = XInternAtom(dpy, "_NET_WM_PID", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<pid_t> pid;
-  if (XGetWindowProperty(dpy, w, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data && format == 32 && count == 1)
-    pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-  if (data) XFree(data);
-  return pid;
-}
-
-int ignoreXErrors(Display*, XErrorEvent*) {
-  return 0;
-}
-
-void closeWindow(Display* dpy, Window w) {
-  static const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
-  static const Atom deleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = w;
-  ev.xclient.message_type = protocols;
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(deleteWindow);
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, w, False, NoEventMask, &ev);
-  XFlush(dpy);
 }
 
 struct Sample {

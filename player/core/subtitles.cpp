@@ -21,24 +21,6 @@ constexpr std::size_t kMaxLineBytes = 400;
 // At most this many cues at once, one below the other: those that started last.
 constexpr std::size_t kMaxShownCues = 4;
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string fromUtf16(std::string_view b, bool bigEndian) {
   std::string out;
   out.reserve(b.size() / 2);
@@ -57,7 +39,7 @@ std::string fromUtf16(std::string_view b, bool bigEndian) {
       }
     }
     // A lone surrogate is not a character.
-    appendUtf8(out, c >= 0xD800 && c < 0xE000 ? char32_t{0xFFFD} : c);
+    codepage::appendUtf8(out, c >= 0xD800 && c < 0xE000 ? char32_t{0xFFFD} : c);
   }
   return out;
 }
