@@ -38,7 +38,7 @@ class PlayerThread::Playback : public QObject {
 // Lives on the playback thread and alone touches the player there.
 class PlayerDriver : public QObject {
  public:
-  explicit PlayerDriver(std::shared_ptr<PlayerThread::Link> link) : link_(std::move(link)) {
+  PlayerDriver(std::shared_ptr<PlayerThread::Link> link, int slowMs) : link_(std::move(link)) {
     player_ = new QMediaPlayer(this);
     player_->setObjectName(QStringLiteral("player"));
     audio_ = new QAudioOutput(player_);
@@ -57,9 +57,9 @@ class PlayerDriver : public QObject {
     connect(player_, &QMediaPlayer::durationChanged, this, &PlayerDriver::publish);
     connect(player_, &QMediaPlayer::seekableChanged, this, &PlayerDriver::publish);
     // An item that neither opens nor fails must not hold back the next one.
-    stuck_.setSingleShot(true);
-    stuck_.setInterval(kStuckMs);
-    connect(&stuck_, &QTimer::timeout, this, [this] { opened(true); });
+    slow_.setSingleShot(true);
+    slow_.setInterval(slowMs);
+    connect(&slow_, &QTimer::timeout, this, &PlayerDriver::overdue);
     trim_.setSingleShot(true);
     trim_.setInterval(kTrimMs);
     connect(&trim_, &QTimer::timeout, this, [] { malloc_trim(0); });
@@ -114,7 +114,6 @@ class PlayerDriver : public QObject {
   }
 
  private:
-  static constexpr int kStuckMs = 5000;
   // Each item's pipeline frees what the one before held, in the heaps of
   // streaming threads that are gone; glibc keeps it unless asked. Once the
   // items have settled it goes back to the system.
@@ -129,6 +128,7 @@ class PlayerDriver : public QObject {
     if (url.isEmpty()) {
       current_ = url;
       failed_ = false;
+      late_ = false;
       player_->setSource(QUrl());
       publish();
       return;
@@ -144,10 +144,11 @@ class PlayerDriver : public QObject {
     if (url == current_) player_->setSource(QUrl());
     current_ = url;
     failed_ = false;
+    late_ = false;
     opening_ = true;
     link_->toOwner([](PlayerThread& o) { ++o.opened_; });
     sawLoading_ = false;
-    stuck_.start();
+    slow_.start();
     // Not played yet: play() while the pipeline still adds its decoders races them.
     player_->setSource(url);
     publish();
@@ -159,7 +160,8 @@ class PlayerDriver : public QObject {
     if (s == QMediaPlayer::LoadingMedia) sawLoading_ = true;
     if (s == QMediaPlayer::InvalidMedia)
       later(true);
-    else if (opening_ && sawLoading_ && s != QMediaPlayer::LoadingMedia && s != QMediaPlayer::NoMedia)
+    else if ((opening_ || late_) && sawLoading_ && s != QMediaPlayer::LoadingMedia &&
+             s != QMediaPlayer::NoMedia)
       later(false);
     publish();
   }
@@ -167,17 +169,38 @@ class PlayerDriver : public QObject {
   // Never inside the player's own signal, which is still at work on its
   // state: a new source given there frees what it goes on to use.
   void later(bool failed) {
-    if (failed) failed_ = true;
+    if (failed) {
+      failed_ = true;
+      late_ = false;
+    }
     QMetaObject::invokeMethod(
         this, [this] { opened(false); }, Qt::QueuedConnection);
+  }
+
+  // Slow to open is not failed: a busy machine can take that long. A newer
+  // wish goes ahead; without one the item is reported failed for now, and
+  // plays as wished should it open after all.
+  void overdue() {
+    if (!opening_) return;
+    opening_ = false;
+    if (next_) return open(*next_);
+    failed_ = true;
+    late_ = true;
+    publish();
   }
 
   // The item opening now is open, or will not open.
   void opened(bool failed) {
     if (failed) failed_ = true;
+    if (late_) {
+      // It opened after all.
+      late_ = false;
+      failed_ = false;
+      opening_ = true;
+    }
     if (!opening_) return publish();
     opening_ = false;
-    stuck_.stop();
+    slow_.stop();
     if (next_) return open(*next_);  // replaced while it opened: never played
     trim_.start();
     if (!failed_) {
@@ -227,7 +250,7 @@ class PlayerDriver : public QObject {
   QMediaPlayer* player_;
   QAudioOutput* audio_;
   QVideoSink* sink_;
-  QTimer stuck_;
+  QTimer slow_;
   QTimer trim_;
   QUrl current_;                // the source the player has
   std::optional<QUrl> next_;    // wished for while current_ opened
@@ -235,6 +258,7 @@ class PlayerDriver : public QObject {
   bool opening_ = false;
   bool sawLoading_ = false;
   bool failed_ = false;
+  bool late_ = false;  // reported failed for being slow, and may still open
   bool wantPlaying_ = false;
   double rate_ = 1.0;
 };
@@ -243,7 +267,8 @@ PlayerThread::Playback::~Playback() {
   delete driver;
 }
 
-PlayerThread::PlayerThread(QObject* parent, int stuckMs) : QObject(parent), stuckMs_(stuckMs) {
+PlayerThread::PlayerThread(QObject* parent, int stuckMs, int slowMs)
+    : QObject(parent), stuckMs_(stuckMs), slowMs_(slowMs) {
   start();
   watchdog_.setInterval(kWatchMs);
   connect(&watchdog_, &QTimer::timeout, this, &PlayerThread::watch);
@@ -325,9 +350,9 @@ void PlayerThread::runOnPlaybackThread(std::function<void()> job) {
 }
 
 void PlayerThread::post(std::function<void(PlayerDriver&)> job) {
-  QMetaObject::invokeMethod(playback_, [p = playback_, job = std::move(job)] {
+  QMetaObject::invokeMethod(playback_, [p = playback_, slowMs = slowMs_, job = std::move(job)] {
     // Made on the playback thread, at the first wish.
-    if (!p->driver) p->driver = new PlayerDriver(p->link);
+    if (!p->driver) p->driver = new PlayerDriver(p->link, slowMs);
     job(*p->driver);
   });
 }

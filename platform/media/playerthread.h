@@ -59,8 +59,9 @@ class PlayerThread : public QObject {
   };
 
   // stuckMs: how long the playback thread may go without answering before
-  // it is given up.
-  explicit PlayerThread(QObject* parent = nullptr, int stuckMs = 4000);
+  // it is given up. slowMs: how long an item may take to open before a newer
+  // wish goes ahead of it, or it is reported failed until it opens after all.
+  explicit PlayerThread(QObject* parent = nullptr, int stuckMs = 4000, int slowMs = 5000);
   ~PlayerThread() override;
 
   // Frames of video go to this sink, which lives on this object's thread.
@@ -111,6 +112,7 @@ class PlayerThread : public QObject {
   QElapsedTimer silent_;  // since the last call the thread has to answer
   int asked_ = 0;
   int stuckMs_;
+  int slowMs_;
   int replaced_ = 0;
   // The wishes last given, for a player that takes over.
   float volume_ = 1;

@@ -97,6 +97,21 @@ TEST(PlayerThread, FailureThenTheNextPlays) {
   ASSERT_TRUE(eventually([&] { return p.state().media == QMediaPlayer::NoMedia; })) << now(p);
 }
 
+// An item slower to open than the limit, as on a busy machine, still plays
+// once open, with what was asked for meanwhile; a newer wish goes ahead of
+// one that takes that long.
+TEST(PlayerThread, ASlowItemPlaysOnceOpen) {
+  PlayerThread p(nullptr, 4000, 1);
+  const QUrl u = url(clip(QStringLiteral("a.mp4"), 4));
+  p.setSource(u);
+  p.setPosition(1000);
+  ASSERT_TRUE(playingPast(p, u, 1000)) << now(p);
+  const QUrl next = url(clip(QStringLiteral("a.wav"), 3));
+  p.setSource(u);
+  p.setSource(next);
+  ASSERT_TRUE(playingPast(p, next, 100)) << now(p);
+}
+
 // A playback thread that stops answering, as one does when the media
 // framework deadlocks, is given up: a new player plays the item last asked
 // for with the settings last given. The end waits for no stuck thread, and
