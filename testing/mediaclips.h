@@ -15,16 +15,16 @@
 #include <string>
 
 #include "mediastrip.h"
+#include "patience.h"
 #include "qtpath.h"
 #include "scratchfolder.h"
 
 namespace mediatest {
 
-// Runs the event loop until `done` holds. Generous, for the sanitizer build;
-// a bound on a wait, never a measurement.
+// Runs the event loop until `done` holds.
 template <typename F>
 inline bool eventually(F done) {
-  return QTest::qWaitFor(done, 30000);
+  return QTest::qWaitFor(done, suitetest::patienceMs);
 }
 
 inline std::string now(const MediaStrip& strip) {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "mediastrip.h"
+#include "patience.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(KeyMap, MediaStripReportsKeysWithTheSameMap) {
   MediaStrip strip(MediaStrip::Layout::ControlsOnly);
   strip.show();
   QApplication::setActiveWindow(&strip);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&strip, suitetest::patienceMs));
   strip.setFocus();
   QSignalSpy keys(&strip, &MediaStrip::keyDown);
   QTest::keyClick(&strip, Qt::Key_Exclam, Qt::ShiftModifier);

@@ -12,6 +12,7 @@
 #include "boardwidget.h"
 #include "dialogs.h"
 #include "keyloftwindow.h"
+#include "patience.h"
 #include "scratchfiles.h"
 
 namespace keyloft {
@@ -39,7 +40,7 @@ TEST(MadeLesson, ItsFirstRowTypesToGreen) {
 
   KeyloftWindow w;
   ASSERT_EQ(w.startUp(dir / "program"), std::nullopt);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, suitetest::patienceMs));
   const std::string first = "\"It's late\" - she said... ok and the";
   const auto* row = w.form().coach.currentRow();
   ASSERT_NE(row, nullptr);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "clsdisplay.h"
+#include "patience.h"
 #include "qtprinters.h"
 
 namespace keyloft {
@@ -139,7 +140,7 @@ struct PaintSpy : QObject {
 TEST(BoardWidget, AChangedCellRepaintsOnlyItself) {
   Fixture f;
   f.parent.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.parent));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.parent, suitetest::patienceMs));
   QCoreApplication::processEvents();
   PaintSpy spy;
   f.widget->installEventFilter(&spy);

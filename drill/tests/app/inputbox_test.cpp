@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "inputbox.h"
+#include "patience.h"
 
 namespace keyloft {
 namespace {
@@ -92,7 +93,7 @@ QImage lookAfter(const std::vector<Step>& steps, const QPalette& pal, bool thenU
   other->setGeometry(40, 5, 10, 10);
   window.show();
   window.activateWindow();
-  if (!QTest::qWaitForWindowActive(&window)) return {};
+  if (!QTest::qWaitForWindowActive(&window, suitetest::patienceMs)) return {};
   box->setFocus();
   for (const Step& s : steps) apply(*box, s);
   if (thenUnfocused) other->setFocus();

@@ -15,6 +15,7 @@
 #include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
+#include "patience.h"
 #include "session.h"
 
 namespace keyloft {
@@ -74,7 +75,7 @@ class KeysOnX : public ::testing::Test {
   std::unique_ptr<KeyloftWindow> start(const LessonFolder& lesson) {
     auto w = std::make_unique<KeyloftWindow>();
     EXPECT_EQ(w->startUp(lesson.path()), std::nullopt);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), suitetest::patienceMs));
     EXPECT_EQ(QApplication::focusWidget(), inputBox(*w));
     return w;
   }

@@ -19,6 +19,7 @@
 #include "inputbox.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
+#include "patience.h"
 #include "session.h"
 
 namespace keyloft {
@@ -111,7 +112,7 @@ TEST_F(Program, WindowIsCentredAndTopmostAsXSeesIt) {
   LessonFolder lesson("abc\r\n");
   KeyloftWindow w;
   ASSERT_EQ(w.startUp(lesson.path()), std::nullopt);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, suitetest::patienceMs));
   const QRect screen = w.screen()->availableGeometry();
   EXPECT_LE(std::abs(w.frameGeometry().center().x() - screen.center().x()), 1);
   EXPECT_LE(std::abs(w.frameGeometry().center().y() - screen.center().y()), 1);
@@ -154,7 +155,7 @@ TEST_F(Program, CentredWithTheFrameOfAWindowManager) {
   KeyloftWindow w;
   ASSERT_EQ(w.startUp(lesson.path()), std::nullopt);
   const auto window = static_cast<xcb_window_t>(w.winId());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, suitetest::patienceMs));
   // The frame as X has it: the manager's extents around the window's place on the screen.
   auto frame = [&]() -> QRect {
     const std::vector<uint32_t> e = x.cardinals(window, extents, XCB_ATOM_CARDINAL);
@@ -172,8 +173,9 @@ TEST_F(Program, CentredWithTheFrameOfAWindowManager) {
     return f.height() > w.height() && std::abs(f.center().x() - centre.x()) <= 1 &&
            std::abs(f.center().y() - centre.y()) <= 1;
   };
-  EXPECT_TRUE(QTest::qWaitFor(centred, 5000)) << "frame at " << frame().x() << "," << frame().y() << " "
-                                              << frame().width() << "x" << frame().height();
+  EXPECT_TRUE(QTest::qWaitFor(centred, suitetest::patienceMs))
+      << "frame at " << frame().x() << "," << frame().y() << " " << frame().width() << "x"
+      << frame().height();
 }
 
 TEST_F(Program, CapsLockOffAtStartAndCancelledDuringTheDrill) {
@@ -182,7 +184,7 @@ TEST_F(Program, CapsLockOffAtStartAndCancelledDuringTheDrill) {
   KeyloftWindow w;
   ASSERT_EQ(w.startUp(lesson.path()), std::nullopt);
   EXPECT_FALSE(capslock::isOn()) << "switched off at start";
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, suitetest::patienceMs));
   ASSERT_EQ(QApplication::focusWidget(), w.findChild<InputBox*>(QStringLiteral("textBox2")));
 
   xdotool({QStringLiteral("key"), QStringLiteral("a")});
@@ -201,7 +203,7 @@ TEST_F(Program, SecondCopyEndsWithoutAWindowWhileTheFirstRuns) {
   LessonFolder lesson("abc\r\n");
   KeyloftWindow first;
   ASSERT_EQ(first.startUp(lesson.path()), std::nullopt);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&first, suitetest::patienceMs));
 
   // The real program, copied into a folder of its own with its lesson beside it.
   const QString program = QFile::decodeName(QByteArray::fromStdString((lesson.path() / "Keyloft").native()));

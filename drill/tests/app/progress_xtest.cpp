@@ -19,6 +19,7 @@
 #include "keyboardpicture.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
+#include "patience.h"
 #include "progresswindow.h"
 
 namespace keyloft {
@@ -71,7 +72,7 @@ class Progress : public ::testing::Test {
     KeyloftWindow w;
     w.keepHistory(historyFile());
     ASSERT_EQ(w.startUp(lesson.path()), std::nullopt);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, suitetest::patienceMs));
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), keys.left(1)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.form().coach.x == 1; }));
     for (int i = 0; i < seconds; ++i) w.form().timer3Tick();
@@ -95,7 +96,7 @@ TEST_F(Progress, ChartAndKeyboardShowTwoRunsOnTheScreen) {
   KeyloftWindow w;
   w.keepHistory(historyFile());
   ASSERT_EQ(w.startUp(lesson.path()), std::nullopt);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, suitetest::patienceMs));
   // Help, then Progress, with the mouse.
   QMenuBar* bar = w.menuBar();
   QAction* help = w.findChild<QMenu*>(QStringLiteral("mnuHelp"))->menuAction();
@@ -103,7 +104,7 @@ TEST_F(Progress, ChartAndKeyboardShowTwoRunsOnTheScreen) {
   auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuHelp"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
   QAction* progress = w.findChild<QAction*>(QStringLiteral("mnuProgress"));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, suitetest::patienceMs));
   clickAt(menu->mapToGlobal(menu->actionGeometry(progress).center()));
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.progressWindow() != nullptr; }));
@@ -111,7 +112,7 @@ TEST_F(Progress, ChartAndKeyboardShowTwoRunsOnTheScreen) {
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return p->status()->text() == QStringLiteral("2 runs of this lesson"); }))
       << p->status()->text().toStdString();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p, suitetest::patienceMs));
   ASSERT_EQ(p->speedSeries()->count(), 2);
   ASSERT_EQ(p->accuracySeries()->count(), 2);
   // Run one: 4 right of 5 in 10 s; run two: 3 of 5 in 5 s.

@@ -18,6 +18,7 @@
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "mediastrip.h"
+#include "patience.h"
 #include "qtprinters.h"
 #include "session.h"
 #include "singlecopy.h"
@@ -33,7 +34,7 @@ class Window : public ::testing::Test {
   std::unique_ptr<KeyloftWindow> start(const LessonFolder& folder) {
     auto w = std::make_unique<KeyloftWindow>();
     EXPECT_EQ(w->startUp(folder.path()), std::nullopt);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), suitetest::patienceMs));
     return w;
   }
 

@@ -18,6 +18,7 @@
 
 #include "mediaclips.h"
 #include "mediastrip.h"
+#include "patience.h"
 #include "playerthread.h"
 #include "qtprinters.h"
 
@@ -64,7 +65,7 @@ struct ShownStrip {
     strip.resize(layout == MediaStrip::Layout::VideoAbove ? QSize(513, 297) : QSize(241, 46));
     strip.show();
     QApplication::setActiveWindow(&strip);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&strip));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&strip, suitetest::patienceMs));
   }
   MediaStrip strip;
 };

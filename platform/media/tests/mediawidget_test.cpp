@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "mediaclips.h"
+#include "patience.h"
 #include "playerthread.h"
 #include "qtprinters.h"
 
@@ -82,7 +83,7 @@ TEST(MediaStripKeys, ReportedOnceFromEveryControl) {
     strip.resize(layout == MediaStrip::Layout::VideoAbove ? QSize(513, 297) : QSize(241, 46));
     strip.show();
     QApplication::setActiveWindow(&strip);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&strip, suitetest::patienceMs));
     std::vector<const char*> targets = {"", "playPause", "stop", "seek", "volume"};
     if (layout == MediaStrip::Layout::VideoAbove) {
       // The video surface comes with the player, and takes keys too.

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "patience.h"
 #include "playerwindow.h"
 #include "windowfixture.h"
 
@@ -17,7 +18,7 @@
 inline void pickChapterRow(PlayerWindow& w, int row) {
   w.cboChapter->showPopup();
   QAbstractItemView* view = w.cboChapter->view();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window(), suitetest::patienceMs));
   view->scrollTo(view->model()->index(row, 0));
   const QRect r = view->visualRect(view->model()->index(row, 0));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
@@ -58,7 +59,7 @@ class PlayerWindowTest : public ::testing::Test {
   void startOn(const QString& folder) {
     w = std::make_unique<PlayerWindow>(folder);
     w->start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), suitetest::patienceMs));
   }
 
   int outerHeight() const { return w->frameGeometry().height(); }

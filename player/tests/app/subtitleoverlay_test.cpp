@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include "patience.h"
+
 namespace {
 
 const char* kSrt =
@@ -20,7 +22,8 @@ class Overlay : public ::testing::Test {
   // Waits for the line the position shows; a bound, not a measurement.
   bool shows(qint64 at, const QString& text) {
     position_ = at;
-    return QTest::qWaitFor([&] { return picture_ == text && overlay_.shownText() == text; }, 5000);
+    return QTest::qWaitFor([&] { return picture_ == text && overlay_.shownText() == text; },
+                           suitetest::patienceMs);
   }
   qint64 position_ = 0;
   QString picture_;
@@ -50,8 +53,8 @@ TEST_F(Overlay, TheToggleHidesTheLine) {
   ASSERT_TRUE(shows(1500, QStringLiteral("first line")));
   overlay_.setShown(false);
   EXPECT_TRUE(shows(4000, QString()));
-  EXPECT_TRUE(
-      QTest::qWaitFor([&] { return overlay_.currentText() == QStringLiteral("second\ntwo lines"); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return overlay_.currentText() == QStringLiteral("second\ntwo lines"); },
+                              suitetest::patienceMs));
   overlay_.setShown(true);
   EXPECT_EQ(picture_, QStringLiteral("second\ntwo lines"));
 }

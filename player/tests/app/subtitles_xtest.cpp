@@ -16,6 +16,7 @@
 
 #include "coursewatcher.h"
 #include "mediastrip.h"
+#include "patience.h"
 #include "playerwindow.h"
 #include "playerwindowtest.h"
 #include "scratchfolder.h"
@@ -125,14 +126,15 @@ TEST_F(SubtitlesOnScreen, TheLineIsOverThePictureInStepWithThePosition) {
   // The toggle takes the line from the screen and gives it back.
   pausedAt(7000);
   Count small;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return (small = underPicture()).white > 40; }, 3000)) << small.white;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (small = underPicture()).white > 40; }, suitetest::patienceMs))
+      << small.white;
   watcher().subtitlesButton()->click();
   Count hidden;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return (hidden = underPicture()).white == 0; }, 3000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (hidden = underPicture()).white == 0; }, suitetest::patienceMs))
       << hidden.white << " white, " << hidden.picture << " blue";
   EXPECT_EQ(watcher().subtitles().shownText(), QString());
   watcher().subtitlesButton()->click();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return underPicture().white > 40; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return underPicture().white > 40; }, suitetest::patienceMs));
   EXPECT_EQ(watcher().subtitles().shownText(), QStringLiteral("SECOND LINE"));
 
   // Full screen: over the whole screen's picture, in larger type.

@@ -21,6 +21,7 @@
 
 #include "coursewatcher.h"
 #include "mediastrip.h"
+#include "patience.h"
 #include "playerwindow.h"
 #include "playerwindowtest.h"
 #include "scratchfolder.h"
@@ -154,7 +155,7 @@ TEST_F(Watcher, MarksWatchedItemsAndWholeChapters) {
   writeLog(line(WatchEvent::Kind::Watched, QStringLiteral("Alpha/one.wav")) +
            line(WatchEvent::Kind::Watched, QStringLiteral("Beta/four.wav")));
   start();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return chapterMarked(QStringLiteral("Beta")); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return chapterMarked(QStringLiteral("Beta")); }, suitetest::patienceMs));
   EXPECT_FALSE(chapterMarked(QStringLiteral("Alpha")));
   EXPECT_FALSE(chapterMarked(QStringLiteral("Empty")));
   pickChapterRow(*w, w->cboChapter->findText(QStringLiteral("Alpha")));
@@ -179,11 +180,11 @@ TEST_F(Watcher, PlayedThroughItIsMarkedAndNextPicksTheFollowingItem) {
   const QString first = mediaText(*w, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->lstMedia->currentIndex().row() == 1; }, 20000));
   EXPECT_TRUE(w->wmp->URL().endsWith(mediaText(*w, 1))) << w->wmp->URL().toStdString();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return marked(0); }, 5000)) << first.toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return marked(0); }, suitetest::patienceMs)) << first.toStdString();
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->wmp->playState() == MediaStrip::MediaEnded; }, 20000));
   QTest::qWait(300);
   EXPECT_EQ(w->lstMedia->currentIndex().row(), 1) << "the last item ends the run";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return chapterMarked(QStringLiteral("Gamma")); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return chapterMarked(QStringLiteral("Gamma")); }, suitetest::patienceMs));
   w.reset();
   start();
   EXPECT_TRUE(watcher().playsNext()) << "the toggle is remembered";
@@ -235,7 +236,7 @@ TEST_F(Watcher, TheSpeedIsAVisibleControl) {
   speed->click();
   QMenu* menu = w->wmp->findChild<QMenu*>(QStringLiteral("speedMenu"));
   ASSERT_TRUE(menu);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, suitetest::patienceMs));
   for (QAction* a : menu->actions())
     if (a->text() == QStringLiteral("1.5\u00d7")) a->trigger();
   menu->close();

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "mediastrip.h"
+#include "patience.h"
 #include "playerwindow.h"
 #include "playerwindowtest.h"
 #include "qtprinters.h"
@@ -357,7 +358,7 @@ TEST_F(ChapterviewWindow, ProgramFolderThatIsNotTextStillReads) {
   content.file("\xc9l\xe8ve/Info.pdf", "%PDF-1.4\n");
   w = std::make_unique<PlayerWindow>(content.native("\xc9l\xe8ve"));
   w->start();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), suitetest::patienceMs));
   EXPECT_TRUE(boxes.shown.isEmpty());
   EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("Welcome."));
   pickChapter(QStringLiteral("Chapter"));
@@ -376,7 +377,7 @@ TEST_F(ChapterviewWindow, MenusOpenDocumentsAboutAndExit) {
   };
   auto clickHelp = [&](QAction* item) {
     clickBar(w->mnuHelp->menuAction());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->mnuHelp));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->mnuHelp, suitetest::patienceMs));
     QTest::mouseClick(w->mnuHelp, Qt::LeftButton, {}, w->mnuHelp->actionGeometry(item).center());
   };
 

@@ -12,12 +12,12 @@
 #include <sstream>
 #include <thread>
 
+#include "patience.h"
 #include "scratchfolder.h"
 #include "watchhistory.h"
 #include "watchjournal.h"
 
 using namespace chapterview;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -196,7 +196,7 @@ class Journal : public ::testing::Test {
     std::promise<LoadedHistory> got;
     auto j = std::make_unique<WatchJournal>(p, [&](LoadedHistory h) { got.set_value(std::move(h)); });
     auto f = got.get_future();
-    EXPECT_EQ(f.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(f.wait_for(std::chrono::milliseconds(suitetest::patienceMs)), std::future_status::ready);
     LoadedHistory h = f.get();
     if (keep) *keep = std::move(j);
     return h;
@@ -214,7 +214,7 @@ TEST_F(Journal, WritesWholeLinesThatTheNextRunReads) {
   j->append(resume("c/a.mp4", 42000));
   j->append(about(WatchEvent::Kind::Watched, "c/b.mp4"));
   j->append(option("playNext", true));
-  EXPECT_TRUE(j->waitWritten(5s));
+  EXPECT_TRUE(j->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
   EXPECT_EQ(j->problem(), "");
   j.reset();
 
@@ -235,7 +235,7 @@ TEST_F(Journal, ALineCutShortDoesNotSwallowTheNext) {
   LoadedHistory h = open(path(), &j);
   EXPECT_EQ(h.history.resumeAt("/course", "c/a.mp4", {100, 7}), 42000);
   j->append(resume("c/c.mp4", 12000));
-  EXPECT_TRUE(j->waitWritten(5s));
+  EXPECT_TRUE(j->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
   j.reset();
   LoadedHistory again = open(path());
   EXPECT_EQ(again.history.resumeAt("/course", "c/c.mp4", {100, 7}), 12000);
@@ -254,7 +254,7 @@ TEST_F(Journal, ANonFileInItsPlaceCostsOnlyTheHistory) {
     LoadedHistory h = open(path(std::string(where) + "/chapterview/watched.log"), &j);
     EXPECT_EQ(h.history.facts(), 0u) << where;
     j->append(resume("c/a.mp4", 42000));
-    EXPECT_TRUE(j->waitWritten(5s)) << where;
+    EXPECT_TRUE(j->waitWritten(std::chrono::milliseconds(suitetest::patienceMs))) << where;
     EXPECT_NE(j->problem(), "") << where;
   }
   LoadedHistory none = open("");
@@ -309,8 +309,8 @@ TEST_F(Journal, TwoWritersAtOnceKeepEveryLineWhole) {
   });
   ta.join();
   tb.join();
-  EXPECT_TRUE(a->waitWritten(10s));
-  EXPECT_TRUE(b->waitWritten(10s));
+  EXPECT_TRUE(a->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
+  EXPECT_TRUE(b->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
   a.reset();
   b.reset();
   WatchHistory h;
