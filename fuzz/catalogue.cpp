@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "nameorder.h"
 #include "scratchfolder.h"
 #include "support.h"
 
@@ -52,6 +53,18 @@ struct Chapter {
   std::map<std::string, std::string> texts;  // plain files (or links to them) and their bytes
   std::vector<std::string> names;            // every entry made
 };
+
+// The text file that serves a name: the exact one, else one whose name
+// matches ignoring letter case, the first as listed.
+std::string servingFile(const Chapter& chapter, const std::string& name) {
+  if (chapter.texts.count(name)) return name;
+  std::vector<std::string> near;
+  for (const auto& text : chapter.texts)
+    if (chapterview::sameIgnoringCase(text.first, name)) near.push_back(text.first);
+  if (near.empty()) return name;
+  chapterview::sortAsListed(near);
+  return near.front();
+}
 
 }  // namespace
 
@@ -152,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::set<std::string>(media.value.begin(), media.value.end()) == chapter.media);
     for (const auto& entry : chapter.names) {
       FUZZ_CHECK(catalogue.mediaPath(name, entry) == (root / name / entry).string());
-      const std::string descName = "Desc_" + baseOf(entry) + ".txt";
+      const std::string descName = servingFile(chapter, "Desc_" + baseOf(entry) + ".txt");
       FUZZ_CHECK(catalogue.descriptionPath(name, entry) == (root / name / descName).string());
       const auto text = catalogue.descriptionText(name, entry);
       const auto found = chapter.texts.find(descName);
