@@ -9,7 +9,7 @@
 namespace suitetest {
 
 struct CommandRun {
-  int status;  // the exit code; -1 when it did not exit by itself or could not start
+  int status;       // the exit code; -1 when it did not exit by itself or could not start
   std::string out;  // as text: lines end in \n on Windows too
 };
 

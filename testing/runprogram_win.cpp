@@ -46,8 +46,8 @@ void appendQuoted(std::wstring& line, const std::wstring& arg) {
 std::wstring environmentBlock(const std::vector<std::string>& changes) {
   struct NoCase {
     bool operator()(const std::wstring& a, const std::wstring& b) const {
-      return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_LESS_THAN;
+      return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
     }
   };
   std::map<std::wstring, std::wstring, NoCase> vars;
@@ -102,10 +102,10 @@ CommandRun runProgram(const std::filesystem::path& program, const std::vector<st
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   HANDLE errors = writeEnd;
   if (!options.withErrors)
-    errors = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                         nullptr);
-  HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                             nullptr);
+    errors = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                         0, nullptr);
+  HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -116,8 +116,8 @@ CommandRun runProgram(const std::filesystem::path& program, const std::vector<st
   std::wstring env = environmentBlock(options.env);
   const std::wstring folder = options.folder.wstring();
   const bool started =
-      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, env.data(),
-                     folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                     env.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &process);
   // Our copy of the write end goes, so the read below ends when the program's does.
   CloseHandle(writeEnd);
   if (errors != writeEnd && errors != INVALID_HANDLE_VALUE) CloseHandle(errors);

@@ -24,7 +24,8 @@ std::wstring longForm(const std::filesystem::path& path) {
 bool removeAt(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
   // A link or junction to a folder is removed as the link, never entered.
   if (folder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-
 namespace fs = std::filesystem;
 
 namespace {
