@@ -29,7 +29,7 @@ include(cmake/SuiteDist.cmake)
 # (the code page, the name order, test support) are built and run.
 option(SUITE_WINDOWS_CORES "The cores, their tests and the tools in the Windows build" OFF)
 add_subdirectory(codepage)
-add_subdirectory(check)
+add_subdirectory(authoring)
 add_subdirectory(testing)
 add_subdirectory(platform)
 if(EXISTS ${CMAKE_SOURCE_DIR}/platform/files/CMakeLists.txt)
