@@ -144,7 +144,8 @@ File::Lock File::lock(bool exclusive, std::chrono::milliseconds patience) {
   for (;;) {
     if (::flock(fd_, how | LOCK_NB) == 0) return Lock::Held;
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS ? Lock::Unsupported : Lock::Busy;
+    if (errno != EWOULDBLOCK)
+      return errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS ? Lock::Unsupported : Lock::Busy;
     if (std::chrono::steady_clock::now() >= until) return Lock::Busy;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -43,8 +43,9 @@ File File::open(const std::string& path, Mode mode, std::error_code& ec) {
       break;
   }
   File f;
-  const HANDLE h = CreateFileW(win::wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, disposition, flags, nullptr);
+  const HANDLE h =
+      CreateFileW(win::wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, disposition, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     ec = win::lastError();
     return f;

@@ -18,11 +18,13 @@ std::string because(std::string_view doing, std::string_view what, const std::st
                     const std::string& reason) {
   std::string s;
   s.reserve(doing.size() + what.size() + path.size() + reason.size() + 8);
-  s.append(doing).append(" ").append(what).append(" \"").append(path).append("\": ").append(reason).append(".");
+  s.append(doing).append(" ").append(what).append(" \"").append(path).append("\": ").append(reason).append(
+      ".");
   return s;
 }
 
-std::string because(std::string_view doing, std::string_view what, const std::string& path, std::error_code ec) {
+std::string because(std::string_view doing, std::string_view what, const std::string& path,
+                    std::error_code ec) {
   return because(doing, what, path, ec.message());
 }
 
@@ -56,7 +58,8 @@ File openLocked(const std::string& path, File::Mode mode, bool exclusive, bool& 
 std::string appendJournalLine(const std::string& path, std::string_view line, std::string_view what) {
   std::error_code ec;
   const std::string folder = folderOf(path);
-  if (!folder.empty() && !makeFolders(folder, ec)) return because("Cannot make the folder of", what, path, ec);
+  if (!folder.empty() && !makeFolders(folder, ec))
+    return because("Cannot make the folder of", what, path, ec);
 
   bool locked = false;
   File f = openLocked(path, File::Mode::ReadAppend, true, locked, ec);
@@ -133,9 +136,9 @@ JournalRead readJournal(const std::string& path, std::string_view what, std::uin
   return out;
 }
 
-JournalRewrite rewriteJournal(
-    const std::string& path, std::string_view what,
-    const std::function<Rewrite(const File& old, std::uint64_t size, File& fresh, std::error_code& ec)>& rewrite) {
+JournalRewrite rewriteJournal(const std::string& path, std::string_view what,
+                              const std::function<Rewrite(const File& old, std::uint64_t size, File& fresh,
+                                                          std::error_code& ec)>& rewrite) {
   JournalRewrite out;
   std::error_code ec;
   bool locked = false;
@@ -150,13 +153,15 @@ JournalRewrite rewriteJournal(
   // Without the lock a program could append to the old file after it was read.
   if (!locked) {
     std::string named(what);
-    if (!named.empty() && named[0] >= 'a' && named[0] <= 'z') named[0] = static_cast<char>(named[0] - 'a' + 'A');
+    if (!named.empty() && named[0] >= 'a' && named[0] <= 'z')
+      named[0] = static_cast<char>(named[0] - 'a' + 'A');
     out.problem = named + " \"" + path + "\" is in use by another program; try again later.";
     return out;
   }
   const FileInfo info = old.info(ec);
   if (ec || info.kind != Kind::File) {
-    out.problem = because("Cannot change", what, path, ec ? ec : std::make_error_code(std::errc::invalid_argument));
+    out.problem =
+        because("Cannot change", what, path, ec ? ec : std::make_error_code(std::errc::invalid_argument));
     return out;
   }
   std::string freshName;

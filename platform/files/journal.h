@@ -69,9 +69,9 @@ struct JournalRewrite {
 // beside it; on Replace (and every write good) the new file takes the old
 // one's place in one step, else it is removed. A journal whose lock cannot
 // be had is left as it is.
-JournalRewrite rewriteJournal(
-    const std::string& path, std::string_view what,
-    const std::function<Rewrite(const File& old, std::uint64_t size, File& fresh, std::error_code& ec)>& rewrite);
+JournalRewrite rewriteJournal(const std::string& path, std::string_view what,
+                              const std::function<Rewrite(const File& old, std::uint64_t size, File& fresh,
+                                                          std::error_code& ec)>& rewrite);
 
 // One worker thread for one journal: appends and other jobs, in order.
 class Journal {

@@ -13,7 +13,8 @@ namespace files {
 
 File createBeside(const std::string& target, std::string& name, std::error_code& ec) {
   static std::atomic<unsigned> serial{0};
-  const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto stamp =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
            std::to_string(stamp % 100000);

@@ -10,7 +10,8 @@ namespace {
 std::string known(REFKNOWNFOLDERID id, std::string_view program) {
   PWSTR path = nullptr;
   std::string out;
-  if (SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &path) == S_OK && path) out = join(win::utf8(path), program);
+  if (SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &path) == S_OK && path)
+    out = join(win::utf8(path), program);
   CoTaskMemFree(path);
   return out;
 }

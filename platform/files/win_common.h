@@ -62,7 +62,8 @@ inline std::error_code lastError() {
 
 // FILETIME counts 100 ns steps from 1601.
 inline std::int64_t unixNs(const FILETIME& t) {
-  const std::int64_t ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  const std::int64_t ticks =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
   return (ticks - 116444736000000000LL) * 100;
 }
 
@@ -79,8 +80,8 @@ inline FileInfo infoFrom(HANDLE h, std::error_code& ec) {
     return out;
   }
   out.kind = (i.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder
-             : GetFileType(h) == FILE_TYPE_DISK            ? Kind::File
-                                                           : Kind::Other;
+             : GetFileType(h) == FILE_TYPE_DISK              ? Kind::File
+                                                             : Kind::Other;
   out.size = (static_cast<std::uint64_t>(i.nFileSizeHigh) << 32) | i.nFileSizeLow;
   out.mtimeNs = unixNs(i.ftLastWriteTime);
   out.id = {i.dwVolumeSerialNumber, (static_cast<std::uint64_t>(i.nFileIndexHigh) << 32) | i.nFileIndexLow};

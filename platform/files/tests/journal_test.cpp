@@ -141,10 +141,11 @@ TEST_F(JournalFile, ALockHeldTooLongIsGoneWithout) {
   EXPECT_EQ(appendJournalLine(path, "two\n", what), "");
   EXPECT_EQ(read(), "one\ntwo\n");
   // A rewrite must not go without it: it would lose what the holder appends.
-  const JournalRewrite w = rewriteJournal(path, what, [](const File&, std::uint64_t, File&, std::error_code&) {
-    ADD_FAILURE() << "rewritten without the lock";
-    return Rewrite::Replace;
-  });
+  const JournalRewrite w =
+      rewriteJournal(path, what, [](const File&, std::uint64_t, File&, std::error_code&) {
+        ADD_FAILURE() << "rewritten without the lock";
+        return Rewrite::Replace;
+      });
   EXPECT_NE(w.problem.find("The test journal"), std::string::npos) << w.problem;
   EXPECT_NE(w.problem.find("in use"), std::string::npos) << w.problem;
   EXPECT_FALSE(w.replaced);
