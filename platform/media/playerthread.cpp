@@ -62,7 +62,11 @@ class PlayerDriver : public QObject {
     connect(&slow_, &QTimer::timeout, this, &PlayerDriver::overdue);
     trim_.setSingleShot(true);
     trim_.setInterval(kTrimMs);
-    connect(&trim_, &QTimer::timeout, this, [] { malloc_trim(0); });
+    connect(&trim_, &QTimer::timeout, this, [] {
+#ifdef __GLIBC__
+      malloc_trim(0);
+#endif
+    });
   }
 
   // The owner posted a new wish; only the latest counts.
