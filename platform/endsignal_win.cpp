@@ -17,7 +17,8 @@ namespace {
 // application's filters then.
 class EndSessionFilter : public QObject, public QAbstractNativeEventFilter {
  public:
-  EndSessionFilter(QObject* context, std::function<void()> onEnd) : QObject(context), onEnd_(std::move(onEnd)) {}
+  EndSessionFilter(QObject* context, std::function<void()> onEnd)
+      : QObject(context), onEnd_(std::move(onEnd)) {}
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "windows_generic_MSG" || done_) return false;

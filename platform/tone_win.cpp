@@ -19,7 +19,9 @@ constexpr int kEndWaitMs = 2000;
 // Lives in the tone thread; tones asked for while one sounds follow in order.
 class ToneWorker : public QObject {
  public:
-  void play(int frequencyHz, int durationMs) { Beep(static_cast<DWORD>(frequencyHz), static_cast<DWORD>(durationMs)); }
+  void play(int frequencyHz, int durationMs) {
+    Beep(static_cast<DWORD>(frequencyHz), static_cast<DWORD>(durationMs));
+  }
 };
 
 Beeper::Beeper() = default;
