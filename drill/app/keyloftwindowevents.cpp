@@ -12,6 +12,7 @@
 #include "inputorder.h"
 #include "keymap.h"
 #include "virtualkeys.h"
+#include "windowcaption.h"
 
 namespace keyloft {
 
@@ -111,6 +112,8 @@ bool KeyloftWindow::event(QEvent* event) {
         break;
     }
   }
+  // A native window made anew has Qt's fallback name again.
+  if (event->type() == QEvent::WinIdChange) windowcaption::reapply(*this);
   if (event->type() == QEvent::WindowActivate) handle([](frmKeyloft& f) { f.activate(); });
   return result;
 }
