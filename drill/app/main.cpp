@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "appidentity.h"
 #include "commandline.h"
 #include "displayplatform.h"
 #include "endsignal.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   displayplatform::Arguments args(argc, argv);
   QApplication app(args.argc(), args.argv());
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
+  appidentity::set("Keyloft");
   keyloft::KeyloftWindow window;
   window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so
