@@ -36,7 +36,8 @@ TEST(ModuleLoader, RefusesAFileCutShortOfItsLoadedParts) {
   const struct {
     const char* what;
     std::uintmax_t size;
-  } cuts[] = {{"inside the file header", 40}, {"inside the program headers", 100}, {"inside the loaded parts", 8000}};
+  } cuts[] = {
+      {"inside the file header", 40}, {"inside the program headers", 100}, {"inside the loaded parts", 8000}};
   for (const auto& c : cuts) {
     SCOPED_TRACE(c.what);
     const fs::path file = cutCopy(dir, c.what, c.size);
