@@ -2,6 +2,7 @@
 // the program, and keeps the student's runs in the desktop's data folder.
 #include <QApplication>
 #include <cstdlib>
+#include <utility>
 
 #include "commandline.h"
 #include "displayplatform.h"
@@ -23,6 +24,15 @@ constexpr const char* kHelp =
     "and start the copy.\n"
     "\n";
 
+// Qt ends the program through exit() when the connection to the display
+// breaks (the X server gone, the window's client killed by xkill): the
+// window is never closed then, so the run is kept on that way out.
+keyloft::KeyloftWindow* openWindow = nullptr;
+
+void keepRunAtExit() {
+  if (keyloft::KeyloftWindow* w = std::exchange(openWindow, nullptr)) w->keepRunAtAbruptEnd();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +42,12 @@ int main(int argc, char** argv) {
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   keyloft::KeyloftWindow window;
   window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  openWindow = &window;
+  std::atexit(keepRunAtExit);
+  // An end through main's return closed the window already, or never opened it.
+  struct Ended {
+    ~Ended() { openWindow = nullptr; }
+  } ended;
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so
   // an unfinished run is kept. quit() also ends a box's own event loop.
   endsignal::install(&window, [&window] {
