@@ -1,11 +1,10 @@
-#include "moduleloader.h"
-
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+<<<<<<< HEAD
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -72,6 +71,12 @@ void ModuleLoader::complain(const std::string& why) {
   std::fprintf(stderr, "Cannot load the %s module: %s\n", what_, why.c_str());
 }
 
+=======
+#include "moduleloader.h"
+
+namespace modules {
+
+>>>>>>> main
 void* ModuleLoader::open() {
   const std::lock_guard<std::mutex> hold(lock_);
   if (entry_) return entry_;
@@ -97,29 +102,6 @@ void* ModuleLoader::open() {
   entry_ = entry;
   problem_.clear();
   return entry_;
-}
-
-void ModuleLoader::refused() {
-  const std::lock_guard<std::mutex> hold(lock_);
-  complain(fileLocked().native() + ": made for another version of the program");
-}
-
-std::filesystem::path ModuleLoader::file() const {
-  const std::lock_guard<std::mutex> hold(lock_);
-  return fileLocked();
-}
-
-void ModuleLoader::setFile(std::filesystem::path file) {
-  const std::lock_guard<std::mutex> hold(lock_);
-  if (file.empty())
-    chosen_.reset();
-  else
-    chosen_ = std::move(file);
-}
-
-std::string ModuleLoader::problem() const {
-  const std::lock_guard<std::mutex> hold(lock_);
-  return problem_;
 }
 
 }  // namespace modules

@@ -1,7 +1,9 @@
 #pragma once
 // One running copy of a program per user: a lock file in a folder of the
 // user's own (the runtime folder, else one in the user's cache), never beside
-// the program (its folder may be a read-only disc) nor in a shared folder.
+// the program (its folder may be a read-only disc) nor in a shared folder. On
+// Windows a named mutex of the user's session, which the system lets go
+// with the process however it ends.
 // The lock of a copy that crashed is stale and taken over, and so is one that
 // cannot be read or names another machine; a running copy's lock is never
 // taken, however long it has run.
@@ -38,5 +40,6 @@ class SingleCopy {
   QString path_;
   std::unique_ptr<QLockFile> lock_;
   std::future<bool> attempt_;
+  void* mutex_ = nullptr;  // Windows: the mutex's handle
   bool decided_ = false, another_ = false;
 };
