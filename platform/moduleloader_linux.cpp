@@ -4,18 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-<<<<<<< HEAD
-#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "programfolder.h"
+#include "moduleloader.h"
 
 namespace modules {
-
-std::filesystem::path ModuleLoader::fileLocked() const {
-  return chosen_ ? *chosen_ : programfolder::path() / fileName_;
-}
 
 namespace {
 
@@ -63,20 +59,6 @@ std::optional<std::string> cutShort(const std::filesystem::path& file) {
 
 }  // namespace
 
-// Said once for each reason, not at every use.
-void ModuleLoader::complain(const std::string& why) {
-  problem_ = why;
-  if (why == lastSaid_) return;
-  lastSaid_ = why;
-  std::fprintf(stderr, "Cannot load the %s module: %s\n", what_, why.c_str());
-}
-
-=======
-#include "moduleloader.h"
-
-namespace modules {
-
->>>>>>> main
 void* ModuleLoader::open() {
   const std::lock_guard<std::mutex> hold(lock_);
   if (entry_) return entry_;
