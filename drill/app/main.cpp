@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
   openWindow = &window;
   std::atexit(keepRunAtExit);
   // An end through main's return closed the window already, or never opened it.
-  struct Ended {
-    ~Ended() { openWindow = nullptr; }
-  } ended;
+  struct Returned {
+    ~Returned() { openWindow = nullptr; }
+  } returned;
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so
   // an unfinished run is kept. exit() ends every event loop that runs, a
   // box's too, even one shown before the program's own loop (quit() would
