@@ -43,15 +43,15 @@ struct Program {
   explicit Program(const std::vector<std::string>& entries) {
     for (const std::string& e : entries) {
       if (e.ends_with('/')) {
-        fs::create_directories(dir / e);
+        fs::create_directories(dir / suitetest::u8path(e));
       } else {
         const auto eq = e.find('=');
-        dir.write(e.substr(0, eq), eq == std::string::npos ? "" : e.substr(eq + 1));
+        dir.write(suitetest::u8path(e.substr(0, eq)), eq == std::string::npos ? "" : e.substr(eq + 1));
       }
     }
   }
   std::string path(const std::string& rel = {}) const {
-    return rel.empty() ? dir.path().native() : (dir / rel).native();
+    return suitetest::u8string(rel.empty() ? dir.path() : dir / suitetest::u8path(rel));
   }
   suitetest::ScratchFolder dir{"frmplayer"};
 };
