@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   QApplication app(args.argc(), args.argv());
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   keyloft::KeyloftWindow window;
-  window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  window.keepHistory(keyloft::historyPath());
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so
   // an unfinished run is kept. quit() also ends a box's own event loop.
   endsignal::install(&window, [&window] {

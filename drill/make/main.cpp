@@ -122,7 +122,7 @@ int fromText(const fs::path& input, const fs::path& folder, std::optional<std::s
 }
 
 int weakKeys(const fs::path& folder, fs::path history, bool force) {
-  if (history.empty()) history = keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (history.empty()) history = keyloft::historyPath();
   if (history.empty()) return refuse("no run history: there is no home folder to find it in (use --from)");
   if (const auto r = outputRefused(folder, force)) return refuse(*r);
   keyloft::MissTotals totals;
