@@ -1,7 +1,9 @@
+// windows.h (through win_common.h) before the shell's header, which needs its types.
+#include "win_common.h"
+
 #include <shellapi.h>
 
 #include "arguments.h"
-#include "win_common.h"
 
 namespace files {
 
