@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   appidentity::set("Keyloft");
   keyloft::KeyloftWindow window;
-  window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  window.keepHistory(keyloft::historyPath());
   openWindow = &window;
   std::atexit(keepRunAtExit);
   // An end through main's return closed the window already, or never opened it.

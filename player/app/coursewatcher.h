@@ -16,6 +16,7 @@
 #include <vector>
 
 class MediaStrip;
+class QLabel;
 class QToolButton;
 
 namespace chapterview {
@@ -53,6 +54,8 @@ class CourseWatcher : public QObject {
   QToolButton* offerButton() const { return offer_; }
   QToolButton* subtitlesButton() const { return cc_; }
   QToolButton* nextButton() const { return next_; }
+  // Shown while places and marks cannot be kept.
+  QLabel* notKeptLine() const { return notKept_; }
 
   // How long a remembered place is offered after a pick.
   static constexpr int offerMs = 8000;
@@ -78,6 +81,7 @@ class CourseWatcher : public QObject {
   QToolButton* offer_;
   QToolButton* cc_;
   QToolButton* next_;
+  QLabel* notKept_;
   QTimer progressTimer_;
   QTimer offerTimer_;
   qint64 offeredMs_ = -1;

@@ -11,6 +11,7 @@
 #include "fakeplatform.h"
 #include "frmkeyloft.h"
 #include "lessonfolder.h"
+#include "paths.h"
 
 namespace keyloft::drilltest {
 
@@ -117,7 +118,7 @@ class Drill : public ::testing::Test {
   }
   bool startHere() {
     form.create();
-    return form.load(dir.path());
+    return form.load(files::fromPath(dir.path()));
   }
   void keys(const std::string& script) { runKeys(form, script); }
 

@@ -3,6 +3,7 @@
 
 #include "fakeplatform.h"
 #include "frmkeyloft.h"
+#include "paths.h"
 #include "runhistory.h"
 #include "scratchfolder.h"
 
@@ -21,7 +22,7 @@ class DrillRecord : public ::testing::Test, public RunSink {
     dir.write("tt/Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
     dir.write("tt/EndingFlash.txt", "1\r\n2\r\n");
     form.create();
-    ASSERT_TRUE(form.load(dir.path()));
+    ASSERT_TRUE(form.load(files::fromPath(dir.path())));
     form.history = this;
   }
   void record(RunRecord r) override { runs.push_back(std::move(r)); }

@@ -6,6 +6,7 @@
 #include "fakeplatform.h"
 #include "frmkeyloft.h"
 #include "lessonfolder.h"
+#include "paths.h"
 
 namespace keyloft {
 namespace {
@@ -108,7 +109,7 @@ TEST(LessonReport, TypedLessons) {
     frmKeyloft form{platform};
     writeLessonFolder(dir, c.lesson);
     form.create();
-    ASSERT_TRUE(form.load(dir.path())) << c.name;
+    ASSERT_TRUE(form.load(files::fromPath(dir.path()))) << c.name;
     type(form, c.script);
     form.mnuLessonReportClick();
     ASSERT_EQ(platform.messages.size(), 1u) << c.name;
@@ -172,7 +173,7 @@ TEST(LessonReport, MenuShowsTheBoxAndChangesNothing) {
   frmKeyloft form{platform};
   writeLessonFolder(dir, {"abc", "de"});
   form.create();
-  ASSERT_TRUE(form.load(dir.path()));
+  ASSERT_TRUE(form.load(files::fromPath(dir.path())));
   type(form, "ab||x");
   int changedCells = 0;
   for (Board* b : {&form.lblMessage0, &form.lblFromCoach7, &form.lblFromStudent8, &form.lblMessage1})
