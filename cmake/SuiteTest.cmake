@@ -1,11 +1,14 @@
-# suite_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] [QT] [XVFB] [WM] [LINUX])
+# suite_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] [QT] [XVFB] [WM] [LINUX] [LINUX_CASES])
 #   Every test links the suite's test support (testing/). Core tests link
 #   GoogleTest's own main. QT tests link the Qt test main
 #   (a QApplication on the offscreen platform). XVFB tests run the same main
 #   on a private X server, for what needs a real one (Caps Lock, window flags);
 #   WM tests as well, with openbox managing the windows (frames, maximise).
 #   LINUX tests pin what only Linux has (FIFOs, /proc, fork, the C library's
-#   locales): labelled `linux`, and not built for Windows.
+#   locales): labelled `linux`, and not built for Windows. With LINUX_CASES
+#   the test's cases named Linux_* (links, a path through a file, names that
+#   are not text) run as <name>_linux, labelled `linux` and left out of the
+#   Windows run, and the rest as <name>.
 #
 # Every test, whoever registers it, takes its settings from
 # suite_test_properties(): the same sanitizer options, and a private TMPDIR
@@ -42,7 +45,7 @@ function(suite_test_properties name)
 endfunction()
 
 function(suite_add_test)
-  cmake_parse_arguments(T "QT;XVFB;WM;LINUX" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;XVFB;WM;LINUX;LINUX_CASES" "NAME" "SOURCES;LIBS" ${ARGN})
   if(T_LINUX AND WIN32)
     return()
   endif()
@@ -69,6 +72,13 @@ function(suite_add_test)
              COMMAND xvfb-run -a -s "-noreset -screen 0 1280x1024x24"
                      ${wm} $<TARGET_FILE:${T_NAME}>)
     suite_test_properties(${T_NAME} ENV QT_QPA_PLATFORM=xcb LABELS xvfb SERIAL)
+  elseif(T_LINUX_CASES)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_filter=-*.Linux_*)
+    suite_test_properties(${T_NAME})
+    if(NOT WIN32)
+      add_test(NAME ${T_NAME}_linux COMMAND ${T_NAME} --gtest_filter=*.Linux_*)
+      suite_test_properties(${T_NAME}_linux LABELS linux)
+    endif()
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     if(T_QT)

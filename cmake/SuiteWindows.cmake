@@ -35,7 +35,7 @@ include(cmake/SuiteDist.cmake)
 # The cores, their tests and the tools join once they call the OS only
 # through platform/files; until then only the parts that need no OS service
 # (the code page, the name order, test support) are built and run.
-option(SUITE_WINDOWS_CORES "The cores, their tests and the tools in the Windows build" OFF)
+option(SUITE_WINDOWS_CORES "The cores, their tests and the tools in the Windows build" ON)
 add_subdirectory(codepage)
 add_subdirectory(authoring)
 add_subdirectory(testing)

@@ -169,13 +169,14 @@ class Checker {
     std::error_code ec;
     for (files::FolderEntry& e : files::listFolder(folder, ec))
       if (e.kind == files::Kind::File) plain.push_back(std::move(e.name));
+    const std::set<std::string> plainNames(plain.begin(), plain.end());
     for (const std::string& name : sorted(plain)) {
       const std::string path = join(folder, name);
       if (listed.count(name)) {
         checkMedia(chapter, name, path);
       } else if (const std::string low = lower(name); low.size() >= 9 && low.rfind("desc_", 0) == 0 &&
                                                       low.compare(low.size() - 4, 4, ".txt") == 0) {
-        if (!read.count(path)) checkDescription(chapter, path, name, media.value);
+        if (!read.count(path)) checkDescription(chapter, path, name, media.value, plainNames);
       } else if (looksLikeUnlistedMedia(name)) {
         add(path, Severity::Warning,
             "looks like media, but \"" + utf8OrReplaced(name.substr(name.rfind('.'))) +
@@ -188,10 +189,13 @@ class Checker {
   // whose name differs only in letter case is read in its place, or it
   // describes nothing.
   void checkDescription(const std::string& chapter, const std::string& path, const std::string& name,
-                        const std::vector<std::string>& media) {
+                        const std::vector<std::string>& media, const std::set<std::string>& plain) {
     for (const std::string& m : media) {
       if (sameIgnoringCase("Desc_" + baseName(m) + ".txt", name)) {
         const std::string used = fileName(cat_.descriptionPath(chapter, m));
+        // Where the file system ignores letter case (Windows), the exact name
+        // opens this very file: nothing else is read in its place.
+        if (!plain.count(used)) return;
         add(path, Severity::Warning,
             "\"" + utf8OrReplaced(used) +
                 "\" is read in its place; the two names differ only in letter case");

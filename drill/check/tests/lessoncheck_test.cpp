@@ -254,19 +254,22 @@ TEST_F(Tool, ExitStatusSaysWhetherKeyloftWouldStart) {
   // Named by the program's folder, it checks the tt inside.
   const Run parent = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(root_)});
   EXPECT_EQ(parent.status, 1);
-  EXPECT_EQ(parent.out,
-            (tt_ / "ex.txt").string() + ":1: error: empty row; every row needs at least one character\n");
-  // A tt that is a link loop: the files are named below it, with the reason.
+  EXPECT_EQ(parent.out, suitetest::u8string(tt_ / "ex.txt") +
+                            ":1: error: empty row; every row needs at least one character\n");
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"a", "b"}).status, 2);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"--folder"}).status, 2);
+}
+
+// A tt that is a link loop: the files are named below it, with the reason.
+TEST_F(Tool, Linux_ALinkLoopInPlaceOfTheLessonIsNamed) {
   fs::remove_all(tt_);
   fs::create_symlink("tt", tt_);
   const Run loop = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(root_)});
   EXPECT_EQ(loop.status, 1);
-  EXPECT_EQ(loop.out.find((tt_ / "Title1.txt").string() +
+  EXPECT_EQ(loop.out.find(suitetest::u8string(tt_ / "Title1.txt") +
                           ": error: the file cannot be read (Too many levels of symbolic links)"),
             0u)
       << loop.out;
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"a", "b"}).status, 2);
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"--folder"}).status, 2);
 }
 
 TEST_F(Tool, DefaultFolderIsTheLessonBesideTheToolOrBesideKeyloft) {

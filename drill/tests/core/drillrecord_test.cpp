@@ -22,7 +22,7 @@ class DrillRecord : public ::testing::Test, public RunSink {
     dir.write("tt/Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
     dir.write("tt/EndingFlash.txt", "1\r\n2\r\n");
     form.create();
-    ASSERT_TRUE(form.load(files::fromPath(dir.path())));
+    ASSERT_TRUE(form.load(suitetest::u8string(dir.path())));
     form.history = this;
   }
   void record(RunRecord r) override { runs.push_back(std::move(r)); }
@@ -48,7 +48,7 @@ TEST_F(DrillRecord, AFinishedLessonIsRecordedOnceWithItsFigures) {
   ASSERT_EQ(runs.size(), 1u);
   const RunRecord& r = runs[0];
   EXPECT_TRUE(r.complete);
-  EXPECT_EQ(r.folder, (dir.path() / "tt").native());
+  EXPECT_EQ(r.folder, suitetest::u8string(dir.path() / "tt"));
   EXPECT_EQ(r.title, "Caf\xC3\xA9 Drill");
   EXPECT_EQ(r.seconds, 2);
   EXPECT_EQ(r.right, 2);

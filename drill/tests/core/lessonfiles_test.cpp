@@ -134,7 +134,6 @@ TEST(LessonFiles, Utf8AndWindows1252ReadTheSame) {
 
 TEST(FileRefusal, NamesTheFileAndReason) {
   TempDir dir;
-  files::fromPath(dir.write("plain.txt", "x"));
   std::filesystem::create_directories(dir.path() / "folder.txt");
   struct {
     std::string path;
@@ -142,7 +141,6 @@ TEST(FileRefusal, NamesTheFileAndReason) {
   } cases[] = {
       {files::fromPath(dir.path() / "missing.txt"), "it does not exist."},
       {files::fromPath(dir.path() / "folder.txt"), "it cannot be read"},
-      {files::fromPath(dir.path() / "plain.txt" / "below.txt"), "it cannot be read"},
   };
   for (const auto& c : cases) {
     LessonTables tables;
@@ -153,6 +151,17 @@ TEST(FileRefusal, NamesTheFileAndReason) {
     EXPECT_EQ(r->text.substr(0, head.size()), head) << r->text;
     EXPECT_EQ(r->text.substr(head.size(), c.reasonStart.size()), c.reasonStart) << r->text;
   }
+}
+
+// Through a plain file as if it were a folder: Linux says why (ENOTDIR);
+// Windows finds no such path, which reads as missing.
+TEST(FileRefusal, Linux_APathThroughAFileCannotBeRead) {
+  TempDir dir;
+  dir.write("plain.txt", "x");
+  LessonTables tables;
+  const auto r = loadFlashLines(tables, files::fromPath(dir.path() / "plain.txt" / "below.txt"));
+  ASSERT_TRUE(r);
+  EXPECT_NE(r->text.find(": it cannot be read"), std::string::npos) << r->text;
 }
 
 // A plain file whose bytes cannot be read, for root too.
@@ -316,9 +325,11 @@ TEST(FlashLines, NoMoreThanTheCycleShows) {
   TempDir dir;
   LessonTables tables;
   const std::string rest = std::string(8 << 20, 'x') + "\xFF\xFE\r\n";
-  ASSERT_FALSE(loadFlashLines(tables, dir.write("Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n" + rest)));
+  ASSERT_FALSE(loadFlashLines(
+      tables, files::fromPath(dir.write("Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n" + rest))));
   EXPECT_EQ(tables.flashLines, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-  ASSERT_FALSE(loadEndingFlashLines(tables, dir.write("EndingFlash.txt", "one\ntwo\nthree\n" + rest)));
+  ASSERT_FALSE(loadEndingFlashLines(
+      tables, files::fromPath(dir.write("EndingFlash.txt", "one\ntwo\nthree\n" + rest))));
   EXPECT_EQ(tables.endingFlashLines, (std::vector<std::string>{"one", "two"}));
 }
 

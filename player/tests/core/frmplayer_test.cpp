@@ -190,8 +190,11 @@ TEST(PlayerDocuments, OnlyAFileBesideTheProgramIsOpened) {
   EXPECT_EQ(form.documentPath("Info.pdf"), program.path("Info.pdf"));
   EXPECT_EQ(form.documentPath("PlayerManual.pdf"), std::nullopt) << "a folder is no document";
   EXPECT_EQ(form.documentPath("Missing.pdf"), std::nullopt);
+}
 
-  // In another letter case, when the exact name is not there.
+// In another letter case, when the exact name is not there, beside a folder
+// of the exact name: Linux's file system tells the names apart.
+TEST(PlayerDocuments, Linux_FoundInAnotherLetterCase) {
   const Program upper({"INFO.PDF=%PDF-1.4", "PlayerManual.pdf/", "playermanual.PDF=%PDF-1.4"});
   const frmPlayer other(upper.path());
   EXPECT_EQ(other.documentPath("Info.pdf"), upper.path("INFO.PDF"));

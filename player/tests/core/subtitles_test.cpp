@@ -177,9 +177,25 @@ TEST(SubtitleFile, ReadsOnlyPlainFilesAndNoFurtherThanTheLimit) {
   EXPECT_EQ(s.textAt(3500), "");
 }
 
+// A clip's subtitles in another letter case, on any file system: the path
+// found opens them.
+TEST(SubtitleFile, FoundInAnotherLetterCase) {
+  suitetest::ScratchFolder dir("subtitles");
+  const std::string c = suitetest::u8string(dir.path());
+  dir.write(suitetest::u8path("Урок 1.SRT"), "subtitles");
+  const std::string found = chapterview::findSubtitleFile(c, "урок 1.mp4");
+  ASSERT_FALSE(found.empty());
+  std::ifstream in(suitetest::u8path(found), std::ios::binary);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "subtitles");
+  EXPECT_EQ(chapterview::findSubtitleFile(c, "урок 2.mp4"), "");
+}
+
 // A clip's subtitles: its base name with ".srt", in any letter case, the
-// exact name first; only a plain file.
-TEST(SubtitleFile, FoundBesideTheClipInAnyLetterCase) {
+// exact name first; only a plain file. Names differing only in letter case
+// side by side are Linux's.
+TEST(SubtitleFile, Linux_FoundBesideTheClipInAnyLetterCase) {
   suitetest::ScratchFolder dir("subtitles");
   ASSERT_FALSE(dir.path().empty());
   const std::string c = dir.path().string();
