@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = files::arguments(argc, argv);
   if (args.size() != 3) return 2;
   std::size_t before = 0;
-  const keyloft::HistoryScan scan = keyloft::scanHistoryFile(args[1], [&](const keyloft::RunRecord&) { ++before; });
+  const keyloft::HistoryScan scan =
+      keyloft::scanHistoryFile(args[1], [&](const keyloft::RunRecord&) { ++before; });
   if (scan.problem) {
     std::printf("cannot read: %s\n", scan.problem->c_str());
     return 1;

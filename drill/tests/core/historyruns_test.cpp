@@ -15,7 +15,8 @@ namespace {
 
 TEST(HistoryAcrossRuns, EveryRunFindsTheRunsBeforeIt) {
   const suitetest::ScratchFolder dir("history");
-  const std::string file = suitetest::u8string(dir / suitetest::u8path("Данные ученика/keyloft/history.jsonl"));
+  const std::string file =
+      suitetest::u8string(dir / suitetest::u8path("Данные ученика/keyloft/history.jsonl"));
   const std::vector<std::string> titles{"Первый урок", "Second", "Третий"};
   for (std::size_t i = 0; i < titles.size(); ++i) {
     const auto run = suitetest::runProgram(HISTORYRUN_EXE, {file, titles[i]});
