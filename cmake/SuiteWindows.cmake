@@ -58,6 +58,14 @@ else()
 endif()
 if(BUILD_TESTING)
   add_subdirectory(player/tests/core)
+  # The tools run from a folder that holds nothing else: no runtime DLL is needed beside them.
+  if(SUITE_WINDOWS_CORES)
+    find_program(SUITE_MINGW_OBJDUMP ${SUITE_MINGW_TRIPLE}-objdump REQUIRED)
+    add_test(NAME windows_tools_standalone_test
+             COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-windows-imports ${SUITE_MINGW_OBJDUMP}
+                     $<TARGET_FILE:keyloft-check> $<TARGET_FILE:keyloft-make> $<TARGET_FILE:chapterview-check>)
+    suite_test_properties(windows_tools_standalone_test)
+  endif()
 endif()
 if(SUITE_WINDOWS_PROGRAMS)
   add_subdirectory(drill/app)
