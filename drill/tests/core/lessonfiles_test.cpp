@@ -315,9 +315,11 @@ TEST(FlashLines, NoMoreThanTheCycleShows) {
   TempDir dir;
   LessonTables tables;
   const std::string rest = std::string(8 << 20, 'x') + "\xFF\xFE\r\n";
-  ASSERT_FALSE(loadFlashLines(tables, dir.write("Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n" + rest)));
+  ASSERT_FALSE(loadFlashLines(
+      tables, files::fromPath(dir.write("Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n" + rest))));
   EXPECT_EQ(tables.flashLines, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-  ASSERT_FALSE(loadEndingFlashLines(tables, dir.write("EndingFlash.txt", "one\ntwo\nthree\n" + rest)));
+  ASSERT_FALSE(loadEndingFlashLines(
+      tables, files::fromPath(dir.write("EndingFlash.txt", "one\ntwo\nthree\n" + rest))));
   EXPECT_EQ(tables.endingFlashLines, (std::vector<std::string>{"one", "two"}));
 }
 

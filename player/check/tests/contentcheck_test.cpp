@@ -6,6 +6,7 @@
 #include <string>
 
 #include "contentcheck.h"
+#include "paths.h"
 #include "scratchfiles.h"
 
 namespace chapterview {
@@ -49,7 +50,8 @@ class ContentFolder : public testing::Test {
   }
 
   std::string report() {
-    return suitetest::replaceAll(check::formatReport(checkContentFolder(cv_.native())), cv_.native(), "cv");
+    return suitetest::replaceAll(check::formatReport(checkContentFolder(files::fromPath(cv_))),
+                                 files::fromPath(cv_), "cv");
   }
 
   suitetest::ScratchFolder scratch_{"chapterview-check"};
@@ -136,10 +138,10 @@ TEST_F(ContentFolder, FolderWithoutChaptersOrThatCannotBeRead) {
             // Every subfolder is a chapter, this one too.
             "cv/readMe1st.txt: warning: the chapter has no media files\n");
 
-  const auto missing = checkContentFolder((root_ / "nowhere").native());
+  const auto missing = checkContentFolder(files::join(files::fromPath(root_), "nowhere"));
   ASSERT_EQ(missing.size(), 1u);
   EXPECT_EQ(missing[0].severity, check::Severity::Error);
-  EXPECT_EQ(missing[0].file, (root_ / "nowhere").native());
+  EXPECT_EQ(missing[0].file, files::join(files::fromPath(root_), "nowhere"));
 }
 
 // Only names the catalogue lists are offered to the probe, by the path the
@@ -151,17 +153,17 @@ TEST_F(ContentFolder, ProbeSeesEveryListedFileAndItsVerdictIsAnError) {
   write(cv_ / "01 Start/notes.txt", "x");
   std::vector<std::string> asked;
   const auto findings =
-      checkContentFolder(cv_.native(), [&](const std::string& path) -> std::optional<std::string> {
+      checkContentFolder(files::fromPath(cv_), [&](const std::string& path) -> std::optional<std::string> {
         asked.push_back(path);
         if (path.find("broken") != std::string::npos) return "no decoder";
         return std::nullopt;
       });
   std::sort(asked.begin(), asked.end());
-  EXPECT_EQ(asked, (std::vector<std::string>{(cv_ / "01 Start/broken.mp4").native(),
-                                             (cv_ / "01 Start/tone.wav").native()}));
+  EXPECT_EQ(asked, (std::vector<std::string>{files::join(files::fromPath(cv_), "01 Start/broken.mp4"),
+                                             files::join(files::fromPath(cv_), "01 Start/tone.wav")}));
   ASSERT_EQ(findings.size(), 1u);
-  EXPECT_EQ(check::formatFinding(findings[0]),
-            (cv_ / "01 Start/broken.mp4").native() + ": error: the player cannot decode it: no decoder");
+  EXPECT_EQ(check::formatFinding(findings[0]), files::join(files::fromPath(cv_), "01 Start/broken.mp4") +
+                                                   ": error: the player cannot decode it: no decoder");
 }
 
 class Tool : public ContentFolder {
@@ -190,8 +192,9 @@ TEST_F(Tool, ProbeOpensEveryListedFileWithThePlayersBackend) {
   const std::string noLeakCheck = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
   const Run probed = run(CHAPTERVIEW_CHECK_EXE, quoted(cv_) + " --probe", noLeakCheck);
   EXPECT_EQ(probed.status, 1) << probed.out;
-  EXPECT_EQ(
-      probed.out.find((cv_ / "01 Start/broken.mp4").native() + ": error: the player cannot decode it: "), 0u)
+  EXPECT_EQ(probed.out.find(files::join(files::fromPath(cv_), "01 Start/broken.mp4") +
+                            ": error: the player cannot decode it: "),
+            0u)
       << probed.out;
   EXPECT_EQ(probed.out.find("tone.wav"), std::string::npos) << probed.out;
   EXPECT_EQ(std::count(probed.out.begin(), probed.out.end(), '\n'), 1) << probed.out;
@@ -208,7 +211,9 @@ TEST_F(Tool, DefaultFolderIsBesideTheToolOrTheSuitesChapterview) {
   const Run shipped = run(tools / "chapterview-check", "");
   EXPECT_EQ(shipped.status, 1);
   EXPECT_EQ(
-      shipped.out.find((fs::canonical(root_) / "suite/Chapterview/readMe1st.txt").native() + ": error:"), 0u)
+      shipped.out.find(files::join(files::fromPath(fs::canonical(root_)), "suite/Chapterview/readMe1st.txt") +
+                       ": error:"),
+      0u)
       << shipped.out;
 
   writeSound();

@@ -3,14 +3,16 @@
 #include "catalogue.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 
+#include "paths.h"
 #include "rowname.h"
 #include "scratchfolder.h"
 
@@ -24,7 +26,7 @@ namespace {
 // anything else an empty file.
 class Tree {
  public:
-  Tree() : root_(dir_.path().native()) {}
+  Tree() : root_(files::fromPath(dir_.path())) {}
 
   void add(std::initializer_list<std::string> entries) {
     for (const std::string& e : entries) addOne(e);
@@ -35,14 +37,25 @@ class Tree {
  private:
   void addOne(const std::string& e) {
     if (size_t arrow = e.find("->"); arrow != std::string::npos) {
+#ifdef _WIN32
+      // No links for a plain user: the entry is what the link would name, a
+      // copy of it, or nothing when that is not there.
+      std::error_code ec;
+      const fs::path link = files::toPath(path(e.substr(0, arrow)));
+      fs::copy(link.parent_path() / files::toPath(e.substr(arrow + 2)), link, fs::copy_options::recursive,
+               ec);
+#else
       fs::create_symlink(e.substr(arrow + 2), path(e.substr(0, arrow)));
+#endif
     } else if (e.ends_with('/')) {
-      fs::create_directories(path(e));
+      fs::create_directories(files::toPath(path(e)));
     } else if (e.ends_with('|')) {
+#ifndef _WIN32  // no named pipes in a folder there: the entry is not made
       ASSERT_EQ(mkfifo(path(e.substr(0, e.size() - 1)).c_str(), 0600), 0);
+#endif
     } else {
       size_t eq = e.find('=');
-      std::ofstream(path(e.substr(0, eq)), std::ios::binary)
+      std::ofstream(files::toPath(path(e.substr(0, eq))), std::ios::binary)
           << (eq == std::string::npos ? "" : e.substr(eq + 1));
     }
   }
@@ -347,6 +360,7 @@ TEST(Failures, MissingProgramFolderAndVanishedChapter) {
   EXPECT_NE(chapters.failure.find(t.path("no-such-folder")), std::string::npos) << chapters.failure;
 }
 
+#ifndef _WIN32  // /proc is Linux's
 // Reads that fail for root too: a chapter that is a file, descriptions and
 // the read-me that open but fail to read (/proc/self/mem at offset 0 gives
 // EIO), and a program folder reached through a plain file.
@@ -367,3 +381,4 @@ TEST(Failures, UnreadableFilesAndFolders) {
   EXPECT_FALSE(chapters.ok());
   EXPECT_NE(chapters.failure.find("it is not a folder"), std::string::npos) << chapters.failure;
 }
+#endif

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "paths.h"
 #include "playergeometry.h"
 #include "scratchfolder.h"
 
@@ -51,7 +52,7 @@ struct Program {
     }
   }
   std::string path(const std::string& rel = {}) const {
-    return rel.empty() ? dir.path().native() : (dir / rel).native();
+    return files::fromPath(rel.empty() ? dir.path() : dir / rel);
   }
   suitetest::ScratchFolder dir{"frmplayer"};
 };

@@ -3,8 +3,9 @@
 #include "subtitles.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -158,8 +159,10 @@ TEST(SubtitleFile, ReadsOnlyPlainFilesAndNoFurtherThanTheLimit) {
   suitetest::writeFile(base + "/ok.srt", "1\n00:00:01,000 --> 00:00:02,000\nfine\n");
   EXPECT_EQ(chapterview::readSubtitleFile(base + "/ok.srt").textAt(1500), "fine");
 
+#ifndef _WIN32
   ASSERT_EQ(mkfifo((base + "/pipe.srt").c_str(), 0600), 0);
   EXPECT_TRUE(chapterview::readSubtitleFile(base + "/pipe.srt").empty());
+#endif
   std::filesystem::create_directory(base + "/folder.srt");
   EXPECT_TRUE(chapterview::readSubtitleFile(base + "/folder.srt").empty());
   EXPECT_TRUE(chapterview::readSubtitleFile(base + "/missing.srt").empty());
