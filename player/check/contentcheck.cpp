@@ -27,11 +27,7 @@ using check::isUtf8;
 using check::Severity;
 using check::utf8OrReplaced;
 
-std::string join(const std::string& folder, const std::string& name) {
-  std::string out = folder;
-  if (out.empty() || out.back() != '/') out += '/';
-  return out + name;
-}
+using files::join;
 
 std::string lower(std::string s) {
   for (char& c : s)

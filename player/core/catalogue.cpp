@@ -100,7 +100,12 @@ bool isPlainFile(const std::string& path) {
 
 std::string findPlainFile(const std::string& folder, const std::string& name) {
   std::string exact = join(folder, name);
-  if (isPlainFile(exact)) return exact;
+  if (isPlainFile(exact)) {
+    // Found under the name asked for; a file system that ignores letter case
+    // may hold it under another spelling, which is its name in any list.
+    const std::string listed = files::listedName(exact);
+    return listed.empty() || listed == name ? exact : join(folder, listed);
+  }
   auto near = listFolder(folder, {}, [&](const files::FolderEntry& e) {
     return e.kind == files::Kind::File && sameIgnoringCase(e.name, name);
   });

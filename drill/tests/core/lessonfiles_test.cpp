@@ -142,7 +142,11 @@ TEST(FileRefusal, NamesTheFileAndReason) {
   } cases[] = {
       {files::fromPath(dir.path() / "missing.txt"), "it does not exist."},
       {files::fromPath(dir.path() / "folder.txt"), "it cannot be read"},
+#ifdef _WIN32  // a file on the way is a path not found there
+      {files::fromPath(dir.path() / "plain.txt" / "below.txt"), "it does not exist."},
+#else
       {files::fromPath(dir.path() / "plain.txt" / "below.txt"), "it cannot be read"},
+#endif
   };
   for (const auto& c : cases) {
     LessonTables tables;

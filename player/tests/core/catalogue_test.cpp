@@ -32,7 +32,11 @@ class Tree {
   void add(std::initializer_list<std::string> entries) {
     for (const std::string& e : entries) addOne(e);
   }
-  std::string path(const std::string& rel = {}) const { return rel.empty() ? root_ : root_ + "/" + rel; }
+  // rel with '/' between its names, which become the system's separators.
+  std::string path(std::string rel = {}) const {
+    std::replace(rel.begin(), rel.end(), '/', files::separator);
+    return rel.empty() ? root_ : files::join(root_, rel);
+  }
   Catalogue catalogue() const { return Catalogue(root_); }
 
  private:
@@ -174,6 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
 // compared ignoring letter case, character by character on their upper-cased
 // forms, numbers as text. The same rule for both lists.
 TEST(Order, ChaptersAndItemsByTheirUpperCasedNames) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that are not text, or differ only in letter case, cannot be made there; "
+                  "the order itself is nameorder_test's";
+#endif
   const struct {
     const char* what;
     std::vector<std::string> names;  // in the expected order
@@ -210,6 +218,9 @@ TEST(Order, ChaptersAndItemsByTheirUpperCasedNames) {
 // A file the catalogue builds a name for is found by its exact name first,
 // else by a plain file whose name differs only in letter case.
 TEST(LetterCase, DescriptionsReadMeAndDocumentsFoundIgnoringCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in letter case are one file on this system's file systems";
+#endif
   const struct {
     const char* what;
     std::vector<std::string> entries;  // inside chapter "c"
@@ -264,6 +275,9 @@ TEST(LetterCase, DescriptionsReadMeAndDocumentsFoundIgnoringCase) {
 // Every immediate subfolder is a chapter, whatever its name; files and
 // nested folders are not.
 TEST(Chapters, EverySubfolderAndNothingElse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that are not text and links cannot be made there";
+#endif
   Tree t;
   t.add({"Intro/", "Unit 1.5/", ".hidden/", "Intro/nested/", "caf\xe9/", "readMe1st.txt", "clip.avi",
          "linked->Intro", "dangling->nowhere", "filelink->clip.avi"});
@@ -304,8 +318,11 @@ TEST(ReadMe, WholeFileOrAFailureNamingThePath) {
     const char* says;
   } broken[] = {{"other.txt", "was not found"},
                 {"readMe1st.txt/", "not a plain file"},
+#ifndef _WIN32  // no links or named pipes there
                 {"readMe1st.txt->nowhere", "was not found"},
-                {"readMe1st.txt|", "not a plain file"}};
+                {"readMe1st.txt|", "not a plain file"}
+#endif
+  };
   for (const auto& b : broken) {
     Tree bad;
     bad.add({b.entry});
@@ -319,6 +336,9 @@ TEST(ReadMe, WholeFileOrAFailureNamingThePath) {
 
 // From the root of a tree the separator is not doubled.
 TEST(Paths, PlainJoiningFromAnyFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX folders";
+#endif
   struct {
     const char* folder;
     const char* media;

@@ -51,8 +51,10 @@ struct Program {
       }
     }
   }
-  std::string path(const std::string& rel = {}) const {
-    return files::fromPath(rel.empty() ? dir.path() : dir / rel);
+  // rel with '/' between its names, which become the system's separators.
+  std::string path(std::string rel = {}) const {
+    std::replace(rel.begin(), rel.end(), '/', files::separator);
+    return rel.empty() ? files::fromPath(dir.path()) : files::join(files::fromPath(dir.path()), rel);
   }
   suitetest::ScratchFolder dir{"frmplayer"};
 };
