@@ -6,6 +6,7 @@
 // time and memory.
 #include <QAbstractListModel>
 #include <QIcon>
+#include <QStyledItemDelegate>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,4 +36,14 @@ class MediaListModel : public QAbstractListModel {
   std::vector<std::string> names_;
   QIcon mark_;
   std::function<bool(const std::string&)> marked_;
+};
+
+// Rows as tall as their text, marked or not: the style adds a margin around
+// an icon, which would make every row of a chapter with a mark taller and
+// push a list that fitted into scrolling. The mark is drawn within the row.
+class MediaListDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

@@ -48,11 +48,15 @@ TEST(MediaStripPlayer, GoesDownWithItsWindow) {
         if (what == "noise") strip->setURL(writeFile(QStringLiteral("down.mp3"), QByteArray(4096, 'x')));
         QTest::qWait(waitMs);
         std::vector<QPointer<QObject>> parts;
-        for (QObject* o : strip->findChildren<media::PlayerThread*>()) parts.emplace_back(o);
-        for (QObject* o : strip->findChildren<QVideoWidget*>()) parts.emplace_back(o);
-        // One player and one surface for every item.
+        const auto players = strip->findChildren<media::PlayerThread*>();
+        const auto surfaces = strip->findChildren<QVideoWidget*>();
+        for (QObject* o : players) parts.emplace_back(o);
+        for (QObject* o : surfaces) parts.emplace_back(o);
+        // One player and at most one surface for every item (the surface
+        // comes once the player's thread has the media framework up).
         if (what == "replaced") {
-          EXPECT_EQ(parts.size(), layout == MediaStrip::Layout::VideoAbove ? 2u : 1u);
+          EXPECT_EQ(players.size(), 1);
+          EXPECT_LE(surfaces.size(), layout == MediaStrip::Layout::VideoAbove ? 1 : 0);
         }
         window.reset();
         for (const QPointer<QObject>& p : parts)
