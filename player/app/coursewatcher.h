@@ -17,6 +17,9 @@
 
 class MediaStrip;
 class QToolButton;
+
+namespace chapterview {
+
 class SubtitleOverlay;
 class WatchKeeper;
 
@@ -87,3 +90,5 @@ class CourseWatcher : public QObject {
   bool offerable_ = false;
   qint64 offeredMs_ = -1;
 };
+
+}  // namespace chapterview

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStyle>
 
+namespace chapterview {
+
 void MediaListModel::setNames(std::vector<std::string> names) {
   beginResetModel();
   names_ = std::move(names);
@@ -66,3 +68,5 @@ void MediaListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   opt.decorationSize = opt.decorationSize.boundedTo(QSize(side, side));
   QStyledItemDelegate::paint(painter, opt, index);
 }
+
+}  // namespace chapterview

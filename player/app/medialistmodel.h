@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace chapterview {
+
 class MediaListModel : public QAbstractListModel {
  public:
   // The native name of a row, for Qt::UserRole, as QByteArray.
@@ -47,3 +49,5 @@ class MediaListDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+
+}  // namespace chapterview

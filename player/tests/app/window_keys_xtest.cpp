@@ -56,7 +56,9 @@ TEST_F(KeysOnX, TypingInTheDescriptionIsText) {
   const qint64 was = at();
   xdotool({QStringLiteral("key"), QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Left")});
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return w->txtDescription->textCursor().position() == w->txtDescription->toPlainText().size() - 3; },
+      [&] {
+        return w->txtDescription->textCursor().position() == w->txtDescription->toPlainText().size() - 3;
+      },
       suitetest::patienceMs))
       << "the arrows move the caret";
   QTest::qWait(300);
