@@ -1,10 +1,9 @@
 // One item pick in a chapter of 10 items against the same in a chapter of
-// 105,000 files (10,000 items, every other one described in both): the form's media choice (description looked
-// up and read, the path to play built) and the subtitle lookup the course
-// watcher adds. Names in another letter case come from the chapter's index,
-// made at the chapter choice, so a pick should cost the same whatever the
-// chapter holds. Beside them, for scale, one read of the large folder's
-// names: what every lookup cost when it listed the folder.
+// 105,000 files (10,000 items, every other one described in both): the form's media choice (description
+// looked up and read, the path to play built) and the subtitle lookup the course watcher adds. Names in
+// another letter case come from the chapter's index, made at the chapter choice, so a pick should cost the
+// same whatever the chapter holds. Beside them, for scale, one read of the large folder's names: what every
+// lookup cost when it listed the folder.
 #include <dirent.h>
 
 #include <cstdio>

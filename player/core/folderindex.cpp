@@ -13,7 +13,8 @@ std::uint64_t FolderIndex::keyOf(std::string_view name) {
 
 FolderIndex::FolderIndex(std::vector<std::string> names) : names_(std::move(names)) {
   byKey_.reserve(names_.size());
-  for (std::size_t i = 0; i < names_.size(); ++i) byKey_.emplace(keyOf(names_[i]), static_cast<std::uint32_t>(i));
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    byKey_.emplace(keyOf(names_[i]), static_cast<std::uint32_t>(i));
 }
 
 std::vector<std::string> FolderIndex::matches(std::string_view name) const {
