@@ -370,10 +370,34 @@ void PlayerThread::runOnPlaybackThread(std::function<void()> job) {
   QMetaObject::invokeMethod(playback_, std::move(job));
 }
 
+namespace {
+
+QMutex startHoldMutex;
+std::function<void()> startHold;
+
+void holdStart() {
+  std::function<void()> hold;
+  {
+    QMutexLocker lock(&startHoldMutex);
+    hold = startHold;
+  }
+  if (hold) hold();
+}
+
+}  // namespace
+
+void PlayerThread::setStartHold(std::function<void()> hold) {
+  QMutexLocker lock(&startHoldMutex);
+  startHold = std::move(hold);
+}
+
 void PlayerThread::post(std::function<void(PlayerDriver&)> job) {
   QMetaObject::invokeMethod(playback_, [p = playback_, slowMs = slowMs_, job = std::move(job)] {
     // Made on the playback thread, at the first wish.
-    if (!p->driver) p->driver = new PlayerDriver(p->link, slowMs);
+    if (!p->driver) {
+      holdStart();
+      p->driver = new PlayerDriver(p->link, slowMs);
+    }
     job(*p->driver);
   });
 }

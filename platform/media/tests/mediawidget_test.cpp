@@ -16,8 +16,10 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QVideoWidget>
+#include <atomic>
 #include <memory>
 
 #include "mediaclips.h"
@@ -65,6 +67,35 @@ TEST(MediaStripPlayer, GoesDownWithItsWindow) {
       }
     }
   }
+}
+
+// While the media framework is still starting (a hung sound server holds
+// its start for as long as it hangs), nothing of it is made on the window's
+// thread: the picture's place stays a plain panel, the window answers, and
+// the surface comes once the player has started.
+TEST(MediaStripPlayer, TheSurfaceWaitsForTheFrameworkToStart) {
+  std::atomic<bool> released{false};
+  media::PlayerThread::setStartHold([&] {
+    while (!released.load()) QThread::msleep(10);
+  });
+  auto window = std::make_unique<QWidget>();
+  auto* strip = new MediaStrip(MediaStrip::Layout::VideoAbove, window.get());
+  window->show();
+  strip->setURL(clip(QStringLiteral("a.mp4")));
+  strip->play();
+  QTest::qWait(6000);  // past the watchdog's patience with a stuck thread
+  EXPECT_TRUE(strip->findChildren<QVideoWidget*>().isEmpty()) << "made before the framework was up";
+  ASSERT_NE(strip->findChild<QWidget*>(QStringLiteral("videoArea")), nullptr);
+  EXPECT_EQ(strip->findChild<QWidget*>(QStringLiteral("videoArea"))->metaObject(),
+            &QWidget::staticMetaObject);
+  EXPECT_FALSE(strip->isVideoFullScreen());
+  const auto players = strip->findChildren<media::PlayerThread*>();
+  ASSERT_EQ(players.size(), 1);
+  EXPECT_EQ(players[0]->replaced(), 0) << "a thread waiting on the start is not stuck";
+  released = true;
+  EXPECT_TRUE(eventually([&] { return !strip->findChildren<QVideoWidget*>().isEmpty(); }));
+  EXPECT_TRUE(eventually([&] { return strip->playState() == MediaStrip::Playing; })) << now(*strip);
+  media::PlayerThread::setStartHold({});
 }
 
 struct KeyCase {
