@@ -78,6 +78,14 @@ TEST(MediaStripPlayer, TheSurfaceWaitsForTheFrameworkToStart) {
   media::PlayerThread::setStartHold([&] {
     while (!released.load()) QThread::msleep(10);
   });
+  // Let go however the test ends, before `released` goes.
+  struct LetGo {
+    std::atomic<bool>& released;
+    ~LetGo() {
+      released = true;
+      media::PlayerThread::setStartHold({});
+    }
+  } letGo{released};
   auto window = std::make_unique<QWidget>();
   auto* strip = new MediaStrip(MediaStrip::Layout::VideoAbove, window.get());
   window->show();
@@ -95,7 +103,6 @@ TEST(MediaStripPlayer, TheSurfaceWaitsForTheFrameworkToStart) {
   released = true;
   EXPECT_TRUE(eventually([&] { return !strip->findChildren<QVideoWidget*>().isEmpty(); }));
   EXPECT_TRUE(eventually([&] { return strip->playState() == MediaStrip::Playing; })) << now(*strip);
-  media::PlayerThread::setStartHold({});
 }
 
 struct KeyCase {
