@@ -18,9 +18,4 @@ struct FolderEntry {
 
 std::vector<FolderEntry> listFolder(const std::string& folder, std::error_code& ec);
 
-// The last name of the path as its folder lists it: a file system that
-// ignores letter case (Windows') finds "Desc_a.txt" under the name
-// "DESC_A.TXT". Empty when nothing is there.
-std::string listedName(const std::string& path);
-
 }  // namespace files

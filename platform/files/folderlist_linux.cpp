@@ -46,12 +46,4 @@ std::vector<FolderEntry> listFolder(const std::string& folder, std::error_code& 
   return out;
 }
 
-std::string listedName(const std::string& path) {
-  // Names are bytes here: the one that finds it is the one listed.
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return {};
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace files

@@ -35,12 +35,4 @@ std::vector<FolderEntry> listFolder(const std::string& folder, std::error_code& 
   return out;
 }
 
-std::string listedName(const std::string& path) {
-  WIN32_FIND_DATAW found{};
-  const HANDLE h = FindFirstFileW(win::wide(path).c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return {};
-  FindClose(h);
-  return win::utf8(found.cFileName);
-}
-
 }  // namespace files
