@@ -114,7 +114,8 @@ std::optional<FolderStamp> folderStamp(const std::string& folder) {
 
 // On the clock the file system stamps with.
 std::int64_t nowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -260,8 +261,7 @@ Outcome<std::vector<std::string>> Catalogue::listMediaFiles(const std::string& c
   std::vector<std::string> all;
   auto out = listFolder(
       folder, "The chapter folder",
-      [](const files::FolderEntry& e) { return e.kind == files::Kind::File && isMediaName(e.name); },
-      &all);
+      [](const files::FolderEntry& e) { return e.kind == files::Kind::File && isMediaName(e.name); }, &all);
   if (stamp && out.ok()) indexes().remember(folder, *stamp, at, std::move(all));
   sortAsListed(out.value);
   return out;
