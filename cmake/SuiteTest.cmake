@@ -101,5 +101,9 @@ if(BUILD_TESTING)
     add_test(NAME format_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/format --check)
     # The cores, the code page and the tools call the system through platform/files alone.
     add_test(NAME os_headers_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/os-headers)
+    # clang-tidy's checks over the programs' own sources (.clang-tidy), in
+    # four processes of their own.
+    add_test(NAME tidy_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/tidy ${CMAKE_BINARY_DIR} 4)
+    set_tests_properties(tidy_check PROPERTIES PROCESSORS 4 TIMEOUT 900)
   endif()
 endif()

@@ -23,7 +23,7 @@ std::filesystem::path u8path(std::string_view utf8) {
 }
 
 std::string u8string(const std::filesystem::path& path) {
-  const std::u8string s = path.generic_u8string();
+  const std::u8string s = path.u8string();
   return std::string(s.begin(), s.end());
 }
 

@@ -35,9 +35,7 @@ class ScratchFolder {
 
 // A path from UTF-8 text, and back: a char string given to a path is read in
 // the ANSI code page on Windows, which has no Cyrillic, say. On Linux both keep
-// the bytes as they are, text or not. Back, the separators are '/' on Windows
-// too, as the cores join names, so a path a test hands a core and the paths
-// the core makes of it read alike.
+// the bytes as they are, text or not.
 std::filesystem::path u8path(std::string_view utf8);
 std::string u8string(const std::filesystem::path& path);
 

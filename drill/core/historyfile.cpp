@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::size_t chunkSize = std::size_t{1} << 20;
 
-std::string historyIn(const std::string& folder) {
-  return folder.empty() ? folder : files::join(files::join(folder, "keyloft"), "history.jsonl");
-}
-
 std::optional<std::string> problemOf(const std::string& problem, const std::string& file) {
   if (problem.empty()) return std::nullopt;
   return shownProblem(problem, file);
@@ -34,7 +30,9 @@ std::string shownProblem(std::string problem, const std::string& file) {
 }
 
 std::string historyPath(const char* xdgDataHome, const char* home) {
-  return historyIn(files::xdgFolder(xdgDataHome, home, ".local/share"));
+  // The desktop's rule, POSIX paths whatever system reads it.
+  const std::string data = files::xdgFolder(xdgDataHome, home, ".local/share");
+  return data.empty() ? data : data + "/keyloft/history.jsonl";
 }
 
 std::string historyPath() {

@@ -1,9 +1,15 @@
 #include "catalogue.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "file.h"
+#include "fileinfo.h"
+#include "folderindex.h"
 #include "folderlist.h"
 #include "nameorder.h"
 #include "paths.h"
@@ -81,14 +87,18 @@ Outcome<std::string> readShown(const std::string& path, const std::string& what)
 // The kind of each comes with the listing itself; only links and file
 // systems that do not report kinds cost a status call, which follows the
 // link, so a dangling one is neither kind.
+// all: when given, every name of the folder goes there too.
 template <class Keep>
-Outcome<std::vector<std::string>> listFolder(const std::string& folder, const std::string& what, Keep keep) {
+Outcome<std::vector<std::string>> listFolder(const std::string& folder, const std::string& what, Keep keep,
+                                             std::vector<std::string>* all = nullptr) {
   Outcome<std::vector<std::string>> out;
   std::error_code ec;
   std::vector<files::FolderEntry> entries = files::listFolder(folder, ec);
   if (ec) out.failure = what + " " + inQuotes(folder) + " cannot be read: " + reason(ec) + ".";
-  for (files::FolderEntry& e : entries)
-    if (keep(e)) out.value.push_back(std::move(e.name));
+  for (files::FolderEntry& e : entries) {
+    if (keep(e)) out.value.push_back(e.name);
+    if (all) all->push_back(std::move(e.name));
+  }
   return out;
 }
 
@@ -96,17 +106,106 @@ bool isPlainFile(const std::string& path) {
   return files::fileInfo(path).kind == files::Kind::File;
 }
 
+std::optional<FolderStamp> folderStamp(const std::string& folder) {
+  const files::FileInfo info = files::fileInfo(folder);
+  if (info.kind != files::Kind::Folder) return std::nullopt;
+  return FolderStamp{info.id.device, info.id.index, info.mtimeNs};
+}
+
+// On the clock the file system stamps with.
+std::int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// The indexes of the folders names were last looked up in: the chapter in
+// the list and the program folder. Each is made from a listing (the chapter
+// choice's own, when there is one) and used while the folder's stamp holds.
+class IndexCache {
+ public:
+  void remember(const std::string& folder, FolderStamp stamp, std::int64_t readNs,
+                std::vector<std::string> names) {
+    std::lock_guard lock(mutex_);
+    slotFor(folder) = Slot{folder, stamp, stampTooRecent(stamp, readNs), true, FolderIndex(std::move(names))};
+  }
+
+  // The exact name too comes from the index: looking a name up in the
+  // folder itself costs the file system a search of the whole folder when
+  // the name is not there, as for most items' subtitles.
+  std::string find(const std::string& folder, const std::string& name) {
+    const auto stamp = folderStamp(folder);
+    if (!stamp) return {};
+    std::lock_guard lock(mutex_);
+    Slot* s = known(folder);
+    bool fresh = false;
+    if (!s || s->stamp != *stamp) {
+      s = &read(folder, *stamp);
+      fresh = true;
+    }
+    for (;;) {
+      // A folder that lets its files be opened but not listed: the exact
+      // name is all there is to try.
+      if (!s->listed) {
+        std::string exact = join(folder, name);
+        return isPlainFile(exact) ? exact : std::string();
+      }
+      std::vector<std::string> candidates = s->index.matches(name);
+      std::stable_partition(candidates.begin(), candidates.end(),
+                            [&](const std::string& c) { return c == name; });
+      for (const std::string& candidate : candidates)
+        if (std::string path = join(folder, candidate); isPlainFile(path)) return path;
+      // A miss is the truth unless the folder may have changed unseen.
+      if (fresh || !s->unsure) return {};
+      s = &read(folder, *stamp);
+      fresh = true;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::string folder;
+    FolderStamp stamp;
+    bool unsure = false;  // read too soon after a change to vouch for a miss
+    bool listed = false;  // the folder could be read whole
+    FolderIndex index;
+  };
+
+  Slot* known(const std::string& folder) {
+    for (Slot& s : slots_)
+      if (s.folder == folder) return &s;
+    return nullptr;
+  }
+  // The folder's slot, else the one used longest ago.
+  Slot& slotFor(const std::string& folder) {
+    if (Slot* s = known(folder)) return *s;
+    std::swap(slots_[0], slots_[1]);
+    return slots_[0];
+  }
+  Slot& read(const std::string& folder, FolderStamp stamp) {
+    const std::int64_t at = nowNs();
+    std::vector<std::string> names;
+    const bool listed = listFolder(
+                            folder, {}, [](const files::FolderEntry&) { return false; }, &names)
+                            .ok();
+    Slot& s = slotFor(folder);
+    s = Slot{folder, stamp, stampTooRecent(stamp, at), listed, FolderIndex(std::move(names))};
+    return s;
+  }
+
+  std::mutex mutex_;
+  std::array<Slot, 2> slots_;
+};
+
+IndexCache& indexes() {
+  static IndexCache cache;
+  return cache;
+}
+
 }  // namespace
 
 std::string findPlainFile(const std::string& folder, const std::string& name) {
-  std::string exact = join(folder, name);
-  if (isPlainFile(exact)) return exact;
-  auto near = listFolder(folder, {}, [&](const files::FolderEntry& e) {
-    return e.kind == files::Kind::File && sameIgnoringCase(e.name, name);
-  });
-  if (near.value.empty()) return {};
-  sortAsListed(near.value);
-  return join(folder, near.value.front());
+  return indexes().find(folder, name);
 }
 
 bool isMediaName(std::string_view fileName) {
@@ -153,10 +252,17 @@ Outcome<std::string> Catalogue::readMeText() const {
   return readShown(path, "The read-me file");
 }
 
+// The listing also indexes the chapter's names, for the descriptions and
+// subtitles its items look up: the folder is read once per choice.
 Outcome<std::vector<std::string>> Catalogue::listMediaFiles(const std::string& chapter) const {
-  auto out = listFolder(join(folder_, chapter), "The chapter folder", [](const files::FolderEntry& e) {
-    return e.kind == files::Kind::File && isMediaName(e.name);
-  });
+  const std::string folder = join(folder_, chapter);
+  const auto stamp = folderStamp(folder);
+  const std::int64_t at = nowNs();
+  std::vector<std::string> all;
+  auto out = listFolder(
+      folder, "The chapter folder",
+      [](const files::FolderEntry& e) { return e.kind == files::Kind::File && isMediaName(e.name); }, &all);
+  if (stamp && out.ok()) indexes().remember(folder, *stamp, at, std::move(all));
   sortAsListed(out.value);
   return out;
 }

@@ -50,8 +50,9 @@ std::string logIn(const std::string& folder) {
 }  // namespace
 
 std::string watchLogPath(const char* xdgStateHome, const char* home) {
+  // The desktop's rule, POSIX paths whatever system reads it.
   const std::string state = files::xdgFolder(xdgStateHome, home, ".local/state");
-  return state.empty() ? state : logIn(files::join(state, "chapterview"));
+  return state.empty() ? state : state + "/chapterview/watched.log";
 }
 
 std::string watchLogPath() {

@@ -41,9 +41,11 @@ class LessonFolder : public testing::Test {
   }
 
   // The report with the folder shown as "tt", so the expected text is fixed.
+  // With the separators of Linux, so one expected text serves both systems.
   std::string report() {
-    return suitetest::replaceAll(check::formatReport(checkLessonFolder(files::fromPath(tt_))),
-                                 files::fromPath(tt_), "tt");
+    const std::string shown = suitetest::replaceAll(
+        check::formatReport(checkLessonFolder(files::fromPath(tt_))), files::fromPath(tt_), "tt");
+    return suitetest::replaceAll(shown, std::string(1, files::separator), "/");
   }
 
   suitetest::ScratchFolder scratch_{"keyloft-check"};

@@ -48,7 +48,7 @@ TEST_F(DrillRecord, AFinishedLessonIsRecordedOnceWithItsFigures) {
   ASSERT_EQ(runs.size(), 1u);
   const RunRecord& r = runs[0];
   EXPECT_TRUE(r.complete);
-  EXPECT_EQ(r.folder, suitetest::u8string(dir.path() / "tt"));
+  EXPECT_EQ(r.folder, files::join(files::fromPath(dir.path()), "tt"));
   EXPECT_EQ(r.title, "Caf\xC3\xA9 Drill");
   EXPECT_EQ(r.seconds, 2);
   EXPECT_EQ(r.right, 2);

@@ -141,6 +141,11 @@ TEST(FileRefusal, NamesTheFileAndReason) {
   } cases[] = {
       {files::fromPath(dir.path() / "missing.txt"), "it does not exist."},
       {files::fromPath(dir.path() / "folder.txt"), "it cannot be read"},
+#ifdef _WIN32  // a file on the way is a path not found there
+      {files::fromPath(dir.path() / "plain.txt" / "below.txt"), "it does not exist."},
+#else
+      {files::fromPath(dir.path() / "plain.txt" / "below.txt"), "it cannot be read"},
+#endif
   };
   for (const auto& c : cases) {
     LessonTables tables;
@@ -151,17 +156,6 @@ TEST(FileRefusal, NamesTheFileAndReason) {
     EXPECT_EQ(r->text.substr(0, head.size()), head) << r->text;
     EXPECT_EQ(r->text.substr(head.size(), c.reasonStart.size()), c.reasonStart) << r->text;
   }
-}
-
-// Through a plain file as if it were a folder: Linux says why (ENOTDIR);
-// Windows finds no such path, which reads as missing.
-TEST(FileRefusal, Linux_APathThroughAFileCannotBeRead) {
-  TempDir dir;
-  dir.write("plain.txt", "x");
-  LessonTables tables;
-  const auto r = loadFlashLines(tables, files::fromPath(dir.path() / "plain.txt" / "below.txt"));
-  ASSERT_TRUE(r);
-  EXPECT_NE(r->text.find(": it cannot be read"), std::string::npos) << r->text;
 }
 
 // A plain file whose bytes cannot be read, for root too.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -8,10 +10,17 @@
 #include <vector>
 
 #include "contentcheck.h"
+#include "paths.h"
 #include "scratchfiles.h"
 
 namespace chapterview {
 namespace {
+
+// A relative path as the system spells it, for paths the tools report.
+std::string native(std::string rel) {
+  std::replace(rel.begin(), rel.end(), '/', files::separator);
+  return rel;
+}
 
 namespace fs = std::filesystem;
 
@@ -50,9 +59,11 @@ class ContentFolder : public testing::Test {
     write(cv_ / "01 Start/Desc_tone.txt", "A tone\r\n");
   }
 
+  // With the separators of Linux, so one expected text serves both systems.
   std::string report() {
-    return suitetest::replaceAll(check::formatReport(checkContentFolder(suitetest::u8string(cv_))),
-                                 suitetest::u8string(cv_), "cv");
+    const std::string shown = suitetest::replaceAll(
+        check::formatReport(checkContentFolder(files::fromPath(cv_))), files::fromPath(cv_), "cv");
+    return suitetest::replaceAll(shown, std::string(1, files::separator), "/");
   }
 
   suitetest::ScratchFolder scratch_{"chapterview-check"};
@@ -64,10 +75,11 @@ TEST_F(ContentFolder, SoundFolderHasNothingToReport) {
   EXPECT_EQ(report(), "");
 }
 
-// Every kind of fault in one folder, chapters and their files in name order;
-// a name that is not text and names that differ only in letter case side by
-// side are what only Linux's file system holds.
-TEST_F(ContentFolder, Linux_ReportsEveryFaultAtOnce) {
+// Every kind of fault in one folder, chapters and their files in name order.
+TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in letter case are one file on this system's file systems";
+#endif
   write(cv_ / "Info.pdf", "%PDF-1.4\n");
   const fs::path intro = cv_ / "01 Intro";
   write(intro / "Intro.AVI", "x");
@@ -94,10 +106,8 @@ TEST_F(ContentFolder, Linux_ReportsEveryFaultAtOnce) {
             "cv/PlayerManual.pdf: warning: missing; its menu item opens nothing\n"
             "cv/01 Intro/DESC_PART.1.TXT: warning: \"Desc_part.1.txt\" is read in its place; the two names "
             "differ only in letter case\n"
-            "cv/01 Intro/Desc_Intro.txt: warning: the text is saved as UTF-8 with characters Windows-1252 "
-            "does not have, so Chapterview reads it as Windows-1252: '\u00DC' shows as '\u00C3\u0153'; "
-            "convert it with: iconv -f UTF-8 -t WINDOWS-1252//TRANSLIT 'cv/01 Intro/Desc_Intro.txt' > "
-            "'cv/01 Intro/Desc_Intro.txt.1252'\n"
+            // Only shown, never typed: UTF-8 whatever its characters.
+            "cv/01 Intro/Desc_Intro.txt: note: read as UTF-8\n"
             "cv/01 Intro/Desc_gone.txt: warning: describes no media file: the chapter has no \"gone.\" file "
             "with a listed extension\n"
             "cv/01 Intro/clip.mkv: warning: looks like media, but \".mkv\" is not a listed extension, so the "
@@ -141,10 +151,10 @@ TEST_F(ContentFolder, FolderWithoutChaptersOrThatCannotBeRead) {
             // Every subfolder is a chapter, this one too.
             "cv/readMe1st.txt: warning: the chapter has no media files\n");
 
-  const auto missing = checkContentFolder(suitetest::u8string(root_ / "nowhere"));
+  const auto missing = checkContentFolder(files::join(files::fromPath(root_), native("nowhere")));
   ASSERT_EQ(missing.size(), 1u);
   EXPECT_EQ(missing[0].severity, check::Severity::Error);
-  EXPECT_EQ(missing[0].file, suitetest::u8string(root_ / "nowhere"));
+  EXPECT_EQ(missing[0].file, files::join(files::fromPath(root_), native("nowhere")));
 }
 
 // Only names the catalogue lists are offered to the probe, by the path the
@@ -155,19 +165,20 @@ TEST_F(ContentFolder, ProbeSeesEveryListedFileAndItsVerdictIsAnError) {
   write(cv_ / "01 Start/Desc_broken.txt", "x");
   write(cv_ / "01 Start/notes.txt", "x");
   std::vector<std::string> asked;
-  const auto findings = checkContentFolder(suitetest::u8string(cv_),
-                                           [&](const std::string& path) -> std::optional<std::string> {
-                                             asked.push_back(path);
-                                             if (path.find("broken") != std::string::npos)
-                                               return "no decoder";
-                                             return std::nullopt;
-                                           });
+  const auto findings =
+      checkContentFolder(files::fromPath(cv_), [&](const std::string& path) -> std::optional<std::string> {
+        asked.push_back(path);
+        if (path.find("broken") != std::string::npos) return "no decoder";
+        return std::nullopt;
+      });
   std::sort(asked.begin(), asked.end());
-  EXPECT_EQ(asked, (std::vector<std::string>{suitetest::u8string(cv_ / "01 Start/broken.mp4"),
-                                             suitetest::u8string(cv_ / "01 Start/tone.wav")}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{files::join(files::fromPath(cv_), native("01 Start/broken.mp4")),
+                                      files::join(files::fromPath(cv_), native("01 Start/tone.wav"))}));
   ASSERT_EQ(findings.size(), 1u);
-  EXPECT_EQ(check::formatFinding(findings[0]), suitetest::u8string(cv_ / "01 Start/broken.mp4") +
-                                                   ": error: the player cannot decode it: no decoder");
+  EXPECT_EQ(check::formatFinding(findings[0]),
+            files::join(files::fromPath(cv_), native("01 Start/broken.mp4")) +
+                ": error: the player cannot decode it: no decoder");
 }
 
 class Tool : public ContentFolder {
@@ -212,7 +223,7 @@ TEST_F(Tool, ProbeOpensEveryListedFileWithThePlayersBackend) {
   const std::string noLeakCheck = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
   const Run probed = run(CHAPTERVIEW_CHECK_EXE, {suitetest::u8string(cv_), "--probe"}, {noLeakCheck});
   EXPECT_EQ(probed.status, 1) << probed.out;
-  EXPECT_EQ(probed.out.find(suitetest::u8string(cv_ / "01 Start/broken.mp4") +
+  EXPECT_EQ(probed.out.find(files::join(files::fromPath(cv_), native("01 Start/broken.mp4")) +
                             ": error: the player cannot decode it: "),
             0u)
       << probed.out;
@@ -241,8 +252,11 @@ TEST_F(Tool, DefaultFolderIsBesideTheToolOrTheSuitesChapterview) {
   write(root_ / "suite/Chapterview/01 A/a.wav", "x");
   const Run shipped = run(copyTool(root_ / "suite/tools"), {});
   EXPECT_EQ(shipped.status, 1);
-  // The folder as the system names the tool's own (links resolved, a drive letter's case).
-  EXPECT_NE(shipped.out.find("suite/Chapterview/readMe1st.txt: error:"), std::string::npos) << shipped.out;
+  EXPECT_EQ(shipped.out.find(files::join(files::fromPath(fs::canonical(root_)),
+                                         native("suite/Chapterview/readMe1st.txt")) +
+                             ": error:"),
+            0u)
+      << shipped.out;
 
   writeSound();
   const Run beside = run(copyTool(cv_), {});
