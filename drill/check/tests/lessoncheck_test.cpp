@@ -279,14 +279,18 @@ TEST_F(Tool, DefaultFolderIsTheLessonBesideTheToolOrBesideKeyloft) {
   write(root_ / "suite/Keyloft/tt/ex.txt", "\r\n");
   const Run shipped = run(copyTool(root_ / "suite/tools"), {});
   EXPECT_EQ(shipped.status, 1);
-  EXPECT_EQ(shipped.out.find((fs::canonical(root_) / "suite/Keyloft/tt/Title1.txt").string() + ": error:"),
-            0u)
+  EXPECT_EQ(
+      shipped.out.find(suitetest::u8string(fs::canonical(root_) / "suite" / "Keyloft" / "tt" / "Title1.txt") +
+                       ": error:"),
+      0u)
       << shipped.out;
 
   // Copied into a Keyloft folder, it checks that folder's tt.
   write(root_ / "mine/tt/ex.txt", "\r\n");
   const Run beside = run(copyTool(root_ / "mine"), {});
-  EXPECT_EQ(beside.out.find((fs::canonical(root_) / "mine/tt/Title1.txt").string() + ": error:"), 0u)
+  EXPECT_EQ(
+      beside.out.find(suitetest::u8string(fs::canonical(root_) / "mine" / "tt" / "Title1.txt") + ": error:"),
+      0u)
       << beside.out;
 }
 

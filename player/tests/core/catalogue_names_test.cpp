@@ -61,6 +61,13 @@ TEST_F(Course, ADescriptionThatCannotBeReadIsAFailureNotAnEnd) {
   const auto desc = cat.descriptionText("01 Start", "clip.wav");
   EXPECT_FALSE(desc.ok());
   EXPECT_EQ(desc.value, "");
+  // A file where a chapter or the program folder should be says so.
+  write("02 Файл", "x");
+  EXPECT_NE(cat.listMediaFiles("02 Файл").failure.find("it is not a folder"), std::string::npos)
+      << cat.listMediaFiles("02 Файл").failure;
+  const Catalogue through(suitetest::u8string(dir_ / suitetest::u8path("02 Файл/below")));
+  EXPECT_NE(through.listChapters().failure.find("it is not a folder"), std::string::npos)
+      << through.listChapters().failure;
 }
 
 }  // namespace
