@@ -49,9 +49,9 @@ bool removeTree(const std::filesystem::path& path) {
   return removeAt(AT_FDCWD, path.c_str());
 }
 
-ScratchFolder::ScratchFolder(const std::string& prefix) {
+ScratchFolder::ScratchFolder(const std::string& prefix, Place place) {
   std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  std::filesystem::path base = place == Place::ShortPath ? "/tmp" : std::filesystem::temp_directory_path(ec);
   if (ec) base = "/tmp";
   std::string name = (base / (prefix + "-XXXXXX")).native();
   if (mkdtemp(name.data())) path_ = name;

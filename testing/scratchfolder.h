@@ -13,7 +13,13 @@ namespace suitetest {
 // could be made.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& prefix = "suitetest");
+  // Where the folder is made. A Unix socket's path may hold 108 bytes, so a
+  // folder for sockets (a runtime folder of a sound server, a compositor, a
+  // message bus) lies in a short folder below /tmp, whatever the path of the
+  // checkout and so of TMPDIR.
+  enum class Place { TempFolder, ShortPath };
+
+  explicit ScratchFolder(const std::string& prefix = "suitetest", Place place = Place::TempFolder);
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -50,7 +50,7 @@ class PlayerDriver : public QObject {
             [this](const QVideoFrame& f) { link_->toOwner([&](PlayerThread& o) { o.showFrame(f); }); });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, &PlayerDriver::statusChanged);
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
-      if (e != QMediaPlayer::NoError) later(true);
+      if (e != QMediaPlayer::NoError && !ending_) later(true);
     });
     connect(player_, &QMediaPlayer::playbackStateChanged, this, &PlayerDriver::publish);
     connect(player_, &QMediaPlayer::positionChanged, this, &PlayerDriver::publish);
@@ -113,6 +113,8 @@ class PlayerDriver : public QObject {
     publish();
   }
 
+  QMediaPlayer& player() { return *player_; }
+
  private:
   // Each item's pipeline frees what the one before held, in the heaps of
   // streaming threads that are gone; glibc keeps it unless asked. Once the
@@ -125,6 +127,8 @@ class PlayerDriver : public QObject {
   // By value: the caller may pass next_, which is cleared here first.
   void open(QUrl url) {
     next_.reset();
+    ++given_;
+    ending_ = false;
     if (url.isEmpty()) {
       current_ = url;
       failed_ = false;
@@ -140,16 +144,45 @@ class PlayerDriver : public QObject {
       publish();
       return;
     }
-    // A failed item is read afresh: the file may have turned up since.
-    if (url == current_) player_->setSource(QUrl());
+    // A failed pipeline is ended before the next source is set, and what it
+    // reports on its way out counts for nothing: an error it posts late
+    // would otherwise be taken for the next item's, which then never plays.
+    // The same holds for a failed item read afresh (the file may have turned
+    // up since).
+    const bool endFailed = failed_ || player_->error() != QMediaPlayer::NoError;
     current_ = url;
     failed_ = false;
     late_ = false;
     opening_ = true;
+    slow_.start();
+    const int token = given_;
+    if (endFailed) {
+      ending_ = true;
+      player_->setSource(QUrl());
+      // After whatever the ended pipeline has posted is delivered.
+      QMetaObject::invokeMethod(
+          this,
+          [this, token] {
+            if (token != given_) return;
+            ending_ = false;
+            if (next_) {  // wished for meanwhile: the ended item is not opened at all
+              opening_ = false;
+              slow_.stop();
+              return open(*next_);
+            }
+            give(current_);
+          },
+          Qt::QueuedConnection);
+      publish();
+      return;
+    }
+    give(url);
+  }
+
+  // Not played yet: play() while the pipeline still adds its decoders races them.
+  void give(const QUrl& url) {
     link_->toOwner([](PlayerThread& o) { ++o.opened_; });
     sawLoading_ = false;
-    slow_.start();
-    // Not played yet: play() while the pipeline still adds its decoders races them.
     player_->setSource(url);
     publish();
   }
@@ -157,6 +190,7 @@ class PlayerDriver : public QObject {
   // Leaving an item, the player first reports the old one loaded (stopped);
   // the new one is open only once it has been seen loading.
   void statusChanged(QMediaPlayer::MediaStatus s) {
+    if (ending_) return;
     if (s == QMediaPlayer::LoadingMedia) sawLoading_ = true;
     if (s == QMediaPlayer::InvalidMedia)
       later(true);
@@ -258,7 +292,9 @@ class PlayerDriver : public QObject {
   bool opening_ = false;
   bool sawLoading_ = false;
   bool failed_ = false;
-  bool late_ = false;  // reported failed for being slow, and may still open
+  bool late_ = false;    // reported failed for being slow, and may still open
+  bool ending_ = false;  // a failed pipeline is ending before current_ is given
+  int given_ = 0;        // counts the sources opened, so a late give() knows it is stale
   bool wantPlaying_ = false;
   double rate_ = 1.0;
 };
@@ -347,6 +383,10 @@ void PlayerThread::watch() {
 
 void PlayerThread::runOnPlaybackThread(std::function<void()> job) {
   QMetaObject::invokeMethod(playback_, std::move(job));
+}
+
+void PlayerThread::runWithPlayer(std::function<void(QMediaPlayer&)> job) {
+  post([job = std::move(job)](PlayerDriver& d) { job(d.player()); });
 }
 
 void PlayerThread::post(std::function<void(PlayerDriver&)> job) {

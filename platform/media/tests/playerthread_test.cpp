@@ -97,6 +97,29 @@ TEST(PlayerThread, FailureThenTheNextPlays) {
   ASSERT_TRUE(eventually([&] { return p.state().media == QMediaPlayer::NoMedia; })) << now(p);
 }
 
+// A failed pipeline may report its failure again as it is taken down, late,
+// when the next item is already set: that report is not the next item's.
+TEST(PlayerThread, ALateReportOfAFailedItemIsNotTheNextOnes) {
+  PlayerThread p;
+  const QUrl gone = url(mediatest::fixtures() + QStringLiteral("/no-such.mp4"));
+  const QUrl good = url(clip(QStringLiteral("a.wav"), 3));
+  for (const QUrl& next : {good, gone, good}) {
+    p.setSource(gone);
+    ASSERT_TRUE(eventually([&] { return p.state().error != QMediaPlayer::NoError; })) << now(p);
+    p.setSource(next);
+    p.runWithPlayer([](QMediaPlayer& player) {
+      emit player.errorOccurred(QMediaPlayer::ResourceError, QStringLiteral("late"));
+    });
+    if (next == good) {
+      ASSERT_TRUE(playingPast(p, good, 100)) << now(p);
+    } else {
+      // A failed item chosen again is read afresh, and fails again.
+      ASSERT_TRUE(eventually([&] { return !p.state().opening && p.state().error != QMediaPlayer::NoError; }))
+          << now(p);
+    }
+  }
+}
+
 // An item slower to open than the limit, as on a busy machine, still plays
 // once open, with what was asked for meanwhile; a newer wish goes ahead of
 // one that takes that long.
