@@ -6,7 +6,8 @@
 
 namespace suitetest {
 
-ScratchFolder::ScratchFolder(const std::string& prefix, Place place) : path_(makeScratchFolder(prefix, place)) {}
+ScratchFolder::ScratchFolder(const std::string& prefix, Place place)
+    : path_(makeScratchFolder(prefix, place)) {}
 
 ScratchFolder::~ScratchFolder() {
   removeTree(path_);
