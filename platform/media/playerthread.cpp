@@ -144,39 +144,42 @@ class PlayerDriver : public QObject {
       publish();
       return;
     }
-    // A failed pipeline is ended before the next source is set, and what it
-    // reports on its way out counts for nothing: an error it posts late
-    // would otherwise be taken for the next item's, which then never plays.
-    // The same holds for a failed item read afresh (the file may have turned
-    // up since).
-    const bool endFailed = failed_ || player_->error() != QMediaPlayer::NoError;
     current_ = url;
     failed_ = false;
     late_ = false;
+    restarted_ = false;
     opening_ = true;
     slow_.start();
+    // The pipeline of the item before is ended before the next source is
+    // set, and what it reports on its way out counts for nothing: an error
+    // a failed one posts late would be taken for the next item's, which then
+    // never plays. The same for a failed item read afresh (the file may have
+    // turned up since).
+    if (!player_->source().isEmpty())
+      endThenGive();
+    else
+      give(url);
+  }
+
+  void endThenGive() {
     const int token = given_;
-    if (endFailed) {
-      ending_ = true;
-      player_->setSource(QUrl());
-      // After whatever the ended pipeline has posted is delivered.
-      QMetaObject::invokeMethod(
-          this,
-          [this, token] {
-            if (token != given_) return;
-            ending_ = false;
-            if (next_) {  // wished for meanwhile: the ended item is not opened at all
-              opening_ = false;
-              slow_.stop();
-              return open(*next_);
-            }
-            give(current_);
-          },
-          Qt::QueuedConnection);
-      publish();
-      return;
-    }
-    give(url);
+    ending_ = true;
+    player_->setSource(QUrl());
+    // After whatever the ended pipeline has posted is delivered.
+    QMetaObject::invokeMethod(
+        this,
+        [this, token] {
+          if (token != given_) return;
+          ending_ = false;
+          if (next_) {  // wished for meanwhile: the ended item is not opened at all
+            opening_ = false;
+            slow_.stop();
+            return open(*next_);
+          }
+          give(current_);
+        },
+        Qt::QueuedConnection);
+    publish();
   }
 
   // Not played yet: play() while the pipeline still adds its decoders races them.
@@ -191,6 +194,16 @@ class PlayerDriver : public QObject {
   // the new one is open only once it has been seen loading.
   void statusChanged(QMediaPlayer::MediaStatus s) {
     if (ending_) return;
+    if (s == QMediaPlayer::EndOfMedia && !opening_ && !late_ && !restarted_ && player_->position() == 0 &&
+        player_->duration() > 0) {
+      // Now and then the framework ends an item the moment it starts, with
+      // nothing of it played (seen after a cut file): it is opened once more.
+      restarted_ = true;
+      opening_ = true;
+      slow_.start();
+      ++given_;
+      return endThenGive();
+    }
     if (s == QMediaPlayer::LoadingMedia) sawLoading_ = true;
     if (s == QMediaPlayer::InvalidMedia)
       later(true);
@@ -292,9 +305,10 @@ class PlayerDriver : public QObject {
   bool opening_ = false;
   bool sawLoading_ = false;
   bool failed_ = false;
-  bool late_ = false;    // reported failed for being slow, and may still open
-  bool ending_ = false;  // a failed pipeline is ending before current_ is given
-  int given_ = 0;        // counts the sources opened, so a late give() knows it is stale
+  bool late_ = false;       // reported failed for being slow, and may still open
+  bool ending_ = false;     // the pipeline before is ending before current_ is given
+  bool restarted_ = false;  // current_ ended as it started and was opened again
+  int given_ = 0;           // counts the sources opened, so a late give() knows it is stale
   bool wantPlaying_ = false;
   double rate_ = 1.0;
 };
