@@ -17,6 +17,7 @@
 #include "keyrepeat.h"
 #include "mediastrip.h"
 #include "progressview.h"
+#include "windowcaption.h"
 
 namespace keyloft {
 
@@ -46,6 +47,13 @@ void KeyloftWindow::keepHistory(const std::filesystem::path& file) {
   if (file.empty()) return;
   history_ = std::make_unique<HistoryService>(file);
   form_->history = history_.get();
+}
+
+void KeyloftWindow::keepRunAtAbruptEnd() {
+  form_->formUnload();
+  // The service waits for its pending lines as it goes.
+  form_->history = nullptr;
+  history_.reset();
 }
 
 void KeyloftWindow::showProgress() {
@@ -166,7 +174,7 @@ void KeyloftWindow::sync() {
   const frmKeyloft& f = *form_;
   if (f.caption != shownCaption_) {
     shownCaption_ = f.caption;
-    setWindowTitle(codepage::toQString(f.caption));
+    windowcaption::set(*this, codepage::toQString(f.caption));
   }
   if (f.lblTimeCaption != shownTime_) {
     shownTime_ = f.lblTimeCaption;
