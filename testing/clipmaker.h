@@ -33,9 +33,12 @@ inline QStringList clipArguments(const QString& path, const Clip& clip = {}) {
   if (ext == u"wma") codecs = QStringLiteral("-c:a wmav2 -f asf");
   const bool soundOnly = ext == u"wav" || ext == u"mp3" || ext == u"wma";
   QStringList args = {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
+  // A source with options of its own (color=c=…) takes ours after a colon.
+  const QChar more = clip.picture.contains(QLatin1Char('=')) ? QLatin1Char(':') : QLatin1Char('=');
   if (!soundOnly)
     args += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("%1=size=%2:rate=%3:duration=%4").arg(clip.picture, clip.size).arg(clip.rate).arg(len)};
+             clip.picture + more +
+                 QStringLiteral("size=%1:rate=%2:duration=%3").arg(clip.size).arg(clip.rate).arg(len)};
   if (clip.sound || soundOnly)
     args += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
              QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(clip.sampleRate).arg(len)};
