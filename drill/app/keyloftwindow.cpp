@@ -2,7 +2,10 @@
 #include "keyloftwindow.h"
 
 #include <algorithm>
+#include <thread>
 
+#include <QAccessible>
+#include <QAction>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -10,10 +13,14 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "boardwidget.h"
 #include "codepageqt.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "drillaccessible.h"
+#include "drilloptions.h"
 #include "inputbox.h"
+#include "keyboardview.h"
 #include "keyrepeat.h"
 #include "mediastrip.h"
 #include "progressview.h"
@@ -34,6 +41,10 @@ KeyloftWindow::KeyloftWindow()
 }
 
 KeyloftWindow::~KeyloftWindow() {
+  {
+    const std::lock_guard<std::mutex> hold(life_->lock);
+    life_->gone = true;
+  }
   // The board widgets listen to the form's boards: they go first. The input
   // box loses the focus as it goes, which is no event of the drill.
   closing_ = true;
@@ -95,6 +106,97 @@ void KeyloftWindow::showProgress() {
   });
 }
 
+namespace {
+
+constexpr char keyboardOption[] = "keyboard";
+
+}  // namespace
+
+void KeyloftWindow::keepOptions(const std::filesystem::path& file) {
+  optionsFile_ = file;
+}
+
+void KeyloftWindow::showKeyboard(bool open) {
+  if (!open) {
+    if (keyboard_) keyboard_->close();  // keyboardClosed() remembers it
+    mnuKeyboard_->setChecked(false);
+    return;
+  }
+  openKeyboard(true);
+}
+
+void KeyloftWindow::reopenKeyboard() {
+  if (optionsFile_.empty()) return;
+  // Read on a thread of its own, as it is written; the answer comes back
+  // through the event loop while the window lives.
+  std::thread([file = optionsFile_, life = life_, this] {
+    const std::optional<bool> open = readOption(file, keyboardOption);
+    if (!open || !*open) return;
+    const std::lock_guard<std::mutex> hold(life->lock);
+    if (life->gone) return;
+    QMetaObject::invokeMethod(
+        this, [this] { openKeyboard(false); }, Qt::QueuedConnection);
+  }).detach();
+}
+
+void KeyloftWindow::openKeyboard(bool remember) {
+  if (closing_) return;
+  mnuKeyboard_->setChecked(true);
+  if (keyboard_) return;
+  std::string problem;
+  keyboardView_ = makeKeyboardView(this, &problem);
+  if (!keyboardView_) {
+    mnuKeyboard_->setChecked(false);
+    dialogs::messageBox(
+        this, QString::fromLatin1(frmKeyloft::programTitle),
+        QStringLiteral("Keyloft cannot show the keyboard: its module is missing or damaged.\n%1")
+            .arg(QString::fromLocal8Bit(problem)),
+        dialogs::Icon::Stop);
+    return;
+  }
+  keyboard_ = keyboardView_->window();
+  keyboard_->setAttribute(Qt::WA_DeleteOnClose);
+  keyboard_->installEventFilter(this);
+  keyboardView_->showNext(momentOf(*form_).expected);
+  keyboard_->show();
+  if (remember) rememberKeyboard(true);
+}
+
+void KeyloftWindow::keyboardClosed() {
+  keyboard_->removeEventFilter(this);
+  keyboard_ = nullptr;
+  keyboardView_ = nullptr;
+  mnuKeyboard_->setChecked(false);
+  rememberKeyboard(false);
+}
+
+void KeyloftWindow::rememberKeyboard(bool open) {
+  if (optionsFile_.empty()) return;
+  // Written on a thread of its own: a slow or stuck disc never holds the drill.
+  std::thread([file = optionsFile_, open] { writeOption(file, keyboardOption, open); }).detach();
+}
+
+void KeyloftWindow::tellJudgement() {
+  const std::optional<Judgement> j = std::exchange(judged_, std::nullopt);
+  if (j && !j->right && keyboardView_) keyboardView_->flashWrong(j->typed);
+  if (keyboardView_) keyboardView_->showNext(momentOf(*form_).expected);
+  if (!QAccessible::isActive()) return;
+  for (BoardWidget* b : {lblMessage0_, lblFromCoach7_, lblFromStudent8_, lblMessage1_}) announceBoard(*b);
+  if (!j) return;
+  // The input box has the focus, so a screen reader tells of it: the
+  // verdict on the key and the guide for the next one.
+  QString said = QString::fromStdString(spokenJudgement(*j));
+  const QString guide = boardText(*lblMessage0_).trimmed();
+  if (!guide.isEmpty()) said += QStringLiteral(". ") + guide;
+  // Told for every key, even when it reads as the last one did.
+  const bool same = said == textBox2_->accessibleDescription();
+  textBox2_->setAccessibleDescription(said);
+  if (same) {
+    QAccessibleEvent event(textBox2_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
 void KeyloftWindow::forgetProgress() {
   const QString title = QString::fromLatin1(frmKeyloft::programTitle);
   if (!history_) {
@@ -136,6 +238,7 @@ std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFo
   bool loaded = false;
   handle([&](frmKeyloft& f) { loaded = f.load(programFolder); });
   if (!loaded) return platform_.endRequested() ? platform_.exitCode() : 1;
+  reopenKeyboard();
 
   // Centred on the screen at the first show, frame included where the
   // platform already knows it; a window manager's frame is known only once
@@ -177,6 +280,7 @@ void KeyloftWindow::sync() {
     textBox2_->setGeometry(f.textBox2.left, f.textBox2.top, f.textBox2.width, f.textBox2.height);
   }
   picProgress_->setStripWidth(f.lblProgressWidth);
+  tellJudgement();
   syncTimer(*timer1_, f.Timer1);
   syncTimer(*timer2_, f.Timer2);
   syncTimer(*timer3_, f.Timer3);

@@ -5,6 +5,7 @@
 
 #include "commandline.h"
 #include "displayplatform.h"
+#include "drilloptions.h"
 #include "endsignal.h"
 #include "historyfile.h"
 #include "keyloftwindow.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   keyloft::KeyloftWindow window;
   window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  window.keepOptions(keyloft::optionsPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so
   // an unfinished run is kept. quit() also ends a box's own event loop.
   endsignal::install(&window, [&window] {

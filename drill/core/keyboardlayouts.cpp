@@ -179,9 +179,7 @@ KeySymbol parseSymbol(std::string_view token) {
   if (token == "-") return s;
   if (token.starts_with("dead_")) {
     s.name = std::string(token);
-    s.dead = Dead::Other;
-    for (const DeadName& d : deadNames)
-      if (token == d.name) s.dead = d.dead;
+    s.dead = deadKeyNamed(token);
     return s;
   }
   s.ch = decodeOne(token);
@@ -219,6 +217,12 @@ bool typesCharacters(const LayoutKey& k) {
 
 }  // namespace
 
+Dead deadKeyNamed(std::string_view name) {
+  for (const DeadName& d : deadNames)
+    if (name == d.name) return d.dead;
+  return Dead::Other;
+}
+
 std::string symbolLabel(const KeySymbol& symbol) {
   std::string out;
   if (symbol.dead != Dead::None) {
@@ -227,7 +231,8 @@ std::string symbolLabel(const KeySymbol& symbol) {
         codepage::appendUtf8(out, d.mark);
         return out;
       }
-    return symbol.name.starts_with("dead_") ? symbol.name.substr(5) : symbol.name;
+    // A dead key without a mark of its own: a dotted circle, where its accent would go.
+    return "\u25CC";
   }
   if (symbol.ch != 0) {
     codepage::appendUtf8(out, symbol.ch);

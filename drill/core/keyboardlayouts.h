@@ -46,8 +46,11 @@ struct KeySymbol {
   bool operator==(const KeySymbol&) const = default;
 };
 
+// A dead key by its XKB name ("dead_acute"); Other for one not listed.
+Dead deadKeyNamed(std::string_view name);
+
 // The text printed on a key for a symbol: the character, a dead key's
-// accent, else the name XKB gives it; UTF-8.
+// accent (a dotted circle for one without), else the name XKB gives it; UTF-8.
 std::string symbolLabel(const KeySymbol& symbol);
 
 struct LayoutKey {

@@ -132,7 +132,7 @@ TEST(KeyboardLayouts, ALayoutOfTheServerIsPlacedByItsKeysNames) {
   EXPECT_EQ(layout.altGr(), nullptr);
   EXPECT_EQ(symbolLabel(layout.key("AD11")->levels[0]), "^");
   KeySymbol hook{0, Dead::Other, "dead_hook"};
-  EXPECT_EQ(symbolLabel(hook), "hook");
+  EXPECT_EQ(symbolLabel(hook), "\u25CC");
   EXPECT_EQ(symbolLabel(KeySymbol{0, Dead::None, "XF86Calculator"}), "XF86Calculator");
 }
 
