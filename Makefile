@@ -3,7 +3,7 @@ JOBS    ?= $(shell nproc)
 CMAKE   := cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DSUITE_WERROR=ON)
 CTEST   := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all bootstrap build run run-chapterview test test-plain test-sanitize test-fuzz bench format
+.PHONY: all bootstrap build run run-chapterview test test-plain test-sanitize test-windows test-fuzz bench format
 
 all: build
 
@@ -21,8 +21,9 @@ run-chapterview: build
 	dist/Chapterview/Chapterview
 
 # Every test, headless: the plain build, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own.
-test: bootstrap test-plain test-sanitize test-fuzz
+# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its
+# own, then what builds for Windows, cross-built and run under wine.
+test: bootstrap test-plain test-sanitize test-windows test-fuzz
 
 test-plain: build
 	$(CTEST) --test-dir build
@@ -31,6 +32,16 @@ test-sanitize: bootstrap
 	$(CMAKE) -S . -B build-sanitize -DSUITE_SANITIZE=ON -DSUITE_DIST=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	$(CTEST) --test-dir build-sanitize
+
+# The Qt-free libraries, their tests and the three authors' tools built for
+# Windows with mingw-w64, warnings as errors; the tests run under wine in a
+# prefix of the build folder's own (build-windows/wine), the tools are laid
+# out in dist-windows/tools/. Tests of what only Linux has are not built.
+test-windows: bootstrap
+	cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -S . -B build-windows
+	cmake --build build-windows -j $(JOBS)
+	$(CTEST) --test-dir build-windows -LE linux
 
 # Each fuzz target for a short run from fixed seeds (fuzz/README.md runs them longer).
 test-fuzz: bootstrap

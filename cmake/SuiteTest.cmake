@@ -1,9 +1,11 @@
-# suite_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] [QT] [XVFB] [WM])
+# suite_add_test(NAME <name> SOURCES <src...> [LIBS <lib...>] [QT] [XVFB] [WM] [LINUX])
 #   Every test links the suite's test support (testing/). Core tests link
 #   GoogleTest's own main. QT tests link the Qt test main
 #   (a QApplication on the offscreen platform). XVFB tests run the same main
 #   on a private X server, for what needs a real one (Caps Lock, window flags);
 #   WM tests as well, with openbox managing the windows (frames, maximise).
+#   LINUX tests pin what only Linux has (FIFOs, /proc, fork, the C library's
+#   locales): labelled `linux`, and not built for Windows.
 #
 # Every test, whoever registers it, takes its settings from
 # suite_test_properties(): the same sanitizer options, and a private TMPDIR
@@ -40,7 +42,10 @@ function(suite_test_properties name)
 endfunction()
 
 function(suite_add_test)
-  cmake_parse_arguments(T "QT;XVFB;WM" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;XVFB;WM;LINUX" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(T_LINUX AND WIN32)
+    return()
+  endif()
   if(T_WM)
     set(T_XVFB ON)
   endif()
@@ -68,6 +73,8 @@ function(suite_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     if(T_QT)
       suite_test_properties(${T_NAME} ENV QT_QPA_PLATFORM=offscreen)
+    elseif(T_LINUX)
+      suite_test_properties(${T_NAME} LABELS linux)
     else()
       suite_test_properties(${T_NAME})
     endif()
@@ -80,7 +87,7 @@ if(BUILD_TESTING)
   add_test(NAME suite_tmp_check COMMAND ${test_tmp} check ${SUITE_TEST_TMP})
   set_tests_properties(suite_tmp_setup PROPERTIES FIXTURES_SETUP suite_tmp)
   set_tests_properties(suite_tmp_check PROPERTIES FIXTURES_CLEANUP suite_tmp)
-  if(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ)
+  if(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ AND NOT WIN32)
     add_test(NAME format_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/format --check)
   endif()
 endif()

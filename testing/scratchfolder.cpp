@@ -1,61 +1,12 @@
 #include "scratchfolder.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <vector>
+#include <system_error>
 
 namespace suitetest {
-namespace {
 
-// Below the folder `parentFd`: entry `name` and everything in it. File
-// descriptors, not paths, so the depth of the tree and the bytes of its
-// names do not matter, and a link is never taken for what it points to.
-bool removeAt(int parentFd, const char* name) {
-  struct stat st {};
-  if (fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) return unlinkat(parentFd, name, 0) == 0;
-  // A folder without read, write or search rights can be neither listed nor emptied.
-  fchmodat(parentFd, name, S_IRWXU, 0);
-  const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  DIR* dir = fdopendir(fd);
-  if (!dir) {
-    close(fd);
-    return false;
-  }
-  std::vector<std::string> entries;
-  while (const dirent* e = readdir(dir)) {
-    const std::string n = e->d_name;
-    if (n != "." && n != "..") entries.push_back(n);
-  }
-  bool ok = true;
-  for (const std::string& n : entries) ok = removeAt(dirfd(dir), n.c_str()) && ok;
-  closedir(dir);
-  return unlinkat(parentFd, name, AT_REMOVEDIR) == 0 && ok;
-}
-
-}  // namespace
-
-bool removeTree(const std::filesystem::path& path) {
-  if (path.empty()) return true;
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return true;  // nothing there
-  return removeAt(AT_FDCWD, path.c_str());
-}
-
-ScratchFolder::ScratchFolder(const std::string& prefix) {
-  std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  if (ec) base = "/tmp";
-  std::string name = (base / (prefix + "-XXXXXX")).native();
-  if (mkdtemp(name.data())) path_ = name;
-}
+ScratchFolder::ScratchFolder(const std::string& prefix) : path_(makeScratchFolder(prefix)) {}
 
 ScratchFolder::~ScratchFolder() {
   removeTree(path_);
@@ -65,6 +16,15 @@ std::filesystem::path ScratchFolder::write(const std::filesystem::path& rel, con
   const std::filesystem::path file = path_ / rel;
   writeFile(file, bytes);
   return file;
+}
+
+std::filesystem::path u8path(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string u8string(const std::filesystem::path& path) {
+  const std::u8string s = path.u8string();
+  return std::string(s.begin(), s.end());
 }
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes) {

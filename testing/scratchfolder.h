@@ -1,8 +1,11 @@
 #pragma once
 // The one temporary folder of the suite's tests. No Qt, so the headless
-// tests use it as well.
+// tests use it as well. Builds for Linux and Windows: what differs (making a
+// unique folder, removing a tree whatever it holds) is in the _linux and _win
+// sources.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace suitetest {
 
@@ -29,6 +32,16 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// A path from UTF-8 text, and back: a char string given to a path is read in
+// the ANSI code page on Windows, which has no Cyrillic, say. On Linux both keep
+// the bytes as they are, text or not.
+std::filesystem::path u8path(std::string_view utf8);
+std::string u8string(const std::filesystem::path& path);
+
+// A new, empty folder below the system's temp folder named prefix-XXXXXX;
+// empty when none could be made.
+std::filesystem::path makeScratchFolder(const std::string& prefix);
 
 // Removes the file, link or whole tree at `path`, byte names and all, as
 // ScratchFolder does. False when something could not be removed.

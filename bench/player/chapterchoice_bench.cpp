@@ -31,6 +31,8 @@ std::size_t bareRead(const std::string& folder) {
 
 using bench::PaintCounter;
 
+using chapterview::PlayerWindow;
+
 double rssMiB() {
   std::FILE* f = std::fopen("/proc/self/status", "r");
   if (!f) return 0;

@@ -25,6 +25,8 @@
 #include "playerwindow.h"
 #include "procstatus.h"
 
+using chapterview::PlayerWindow;
+
 namespace {
 
 namespace fs = std::filesystem;

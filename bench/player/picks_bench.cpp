@@ -26,6 +26,8 @@
 
 #include "playerwindow.h"
 
+using chapterview::PlayerWindow;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -25,6 +25,8 @@
 #include "mediastrip.h"
 #include "playerwindow.h"
 
+using chapterview::PlayerWindow;
+
 namespace fs = std::filesystem;
 
 namespace {

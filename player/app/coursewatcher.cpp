@@ -11,7 +11,7 @@
 #include "subtitles.h"
 #include "watchkeeper.h"
 
-using chapterview::Watching;
+namespace chapterview {
 
 namespace {
 
@@ -195,3 +195,5 @@ QIcon CourseWatcher::watchedIcon() {
   }();
   return icon;
 }
+
+}  // namespace chapterview

@@ -17,6 +17,9 @@
 
 class MediaStrip;
 class QToolButton;
+
+namespace chapterview {
+
 class SubtitleOverlay;
 class WatchKeeper;
 
@@ -80,3 +83,5 @@ class CourseWatcher : public QObject {
   QTimer offerTimer_;
   qint64 offeredMs_ = -1;
 };
+
+}  // namespace chapterview

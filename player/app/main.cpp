@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   QApplication app(args.argc(), args.argv());
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   // The content lies beside the program, wherever the folder was copied.
-  PlayerWindow window(PlayerWindow::programFolder());
+  chapterview::PlayerWindow window(chapterview::PlayerWindow::programFolder());
   window.start();
   windowgone::endWhenDestroyed(window);
   return app.exec();

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace chapterview {
+
 void MediaListModel::setNames(std::vector<std::string> names) {
   beginResetModel();
   names_ = std::move(names);
@@ -41,3 +43,5 @@ bool MediaListModel::isMarked(int row) const {
 void MediaListModel::marksChanged() {
   if (!names_.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
 }
+
+}  // namespace chapterview

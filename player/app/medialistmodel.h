@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace chapterview {
+
 class MediaListModel : public QAbstractListModel {
  public:
   // The native name of a row, for Qt::UserRole, as QByteArray.
@@ -36,3 +38,5 @@ class MediaListModel : public QAbstractListModel {
   QIcon mark_;
   std::function<bool(const std::string&)> marked_;
 };
+
+}  // namespace chapterview

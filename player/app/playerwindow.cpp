@@ -28,7 +28,7 @@
 #include "programfolder.h"
 #include "windowframe.h"
 
-using namespace chapterview;
+namespace chapterview {
 
 namespace {
 
@@ -518,3 +518,5 @@ bool PlayerWindow::playerKeyFromWindow(QKeyEvent* k) {
   if (k->key() == Qt::Key_R) return watcher_->takeOffer();
   return wmp->hostKey(k);
 }
+
+}  // namespace chapterview

@@ -24,9 +24,12 @@ class QGroupBox;
 class QLabel;
 class QListView;
 class QMenu;
-class MediaListModel;
 class QPlainTextEdit;
 class MediaStrip;
+
+namespace chapterview {
+
+class MediaListModel;
 
 class PlayerWindow : public QMainWindow {
   Q_OBJECT
@@ -107,3 +110,5 @@ class PlayerWindow : public QMainWindow {
   bool restoring_ = false;
   std::unique_ptr<CourseWatcher> watcher_;
 };
+
+}  // namespace chapterview

@@ -1,5 +1,7 @@
 #include "subtitleoverlay.h"
 
+namespace chapterview {
+
 SubtitleOverlay::SubtitleOverlay(std::function<qint64()> position, std::function<void(const QString&)> show,
                                  QObject* parent)
     : QObject(parent), position_(std::move(position)), show_(std::move(show)) {
@@ -33,3 +35,5 @@ void SubtitleOverlay::tick() {
   given_ = out;
   if (show_) show_(out);
 }
+
+}  // namespace chapterview

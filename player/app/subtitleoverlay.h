@@ -16,6 +16,8 @@
 
 #include "subtitles.h"
 
+namespace chapterview {
+
 class SubtitleOverlay : public QObject {
   Q_OBJECT
  public:
@@ -51,3 +53,5 @@ class SubtitleOverlay : public QObject {
   QString given_;
   bool shown_ = true;
 };
+
+}  // namespace chapterview

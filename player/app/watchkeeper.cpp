@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace chapterview {
+
 namespace {
 
 // The same course reached through a link or a relative path is one course.
@@ -41,3 +43,5 @@ WatchKeeper::WatchKeeper(const std::string& contentFolder, const std::string& lo
 WatchKeeper::~WatchKeeper() {
   journal_.reset();
 }
+
+}  // namespace chapterview

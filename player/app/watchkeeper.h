@@ -9,6 +9,8 @@
 #include "watching.h"
 #include "watchjournal.h"
 
+namespace chapterview {
+
 class WatchKeeper : public QObject {
   Q_OBJECT
  public:
@@ -36,3 +38,5 @@ class WatchKeeper : public QObject {
   std::unique_ptr<chapterview::Watching> watching_;
   std::unique_ptr<chapterview::WatchJournal> journal_;
 };
+
+}  // namespace chapterview

@@ -5,12 +5,11 @@
 // media file with the player's media backend, headless. Exit status: 0 when
 // nothing is in error (warnings may remain), 1 when something is, 2 on a
 // wrong command line.
-#include <QCoreApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "commandline.h"
 #include "contentcheck.h"
@@ -70,11 +69,10 @@ int main(int argc, char** argv) {
 
   std::vector<check::Finding> findings;
   if (probe) {
-    // No window and no sound device are needed to open a file.
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QCoreApplication app(argc, argv);
-    findings = chapterview::checkContentFolder(
-        folder, [](const std::string& path) { return chapterview::probeMedia(path); });
+    auto probed = chapterview::checkProbingMedia(argc, argv, folder);
+    if (!probed)
+      return commandline::refuse(argv, "this build has no media backend to open files with:", "--probe");
+    findings = std::move(*probed);
   } else {
     findings = chapterview::checkContentFolder(folder);
   }

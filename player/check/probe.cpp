@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
+#include <cstdlib>
+
+#include "contentcheck.h"
 
 namespace chapterview {
 
@@ -56,6 +60,14 @@ std::optional<std::string> probeMedia(const std::string& path, int timeoutMs) {
   if (fd >= 0) ::close(fd);
   if (failure.empty()) return std::nullopt;
   return failure;
+}
+
+std::optional<std::vector<check::Finding>> checkProbingMedia(int argc, char** argv,
+                                                             const std::string& folder) {
+  // No window and no sound device are needed to open a file.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QCoreApplication app(argc, argv);
+  return checkContentFolder(folder, [](const std::string& path) { return probeMedia(path); });
 }
 
 }  // namespace chapterview

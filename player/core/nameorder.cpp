@@ -1,24 +1,13 @@
 #include "nameorder.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <algorithm>
 #include <numeric>
 
 #include "codepage.h"
+#include "uppercase.h"
 
 namespace chapterview {
 namespace {
-
-// Unicode's simple upper-case mapping, which is what the old file system's
-// case table holds; C.UTF-8 carries it whatever locale the user runs in.
-char32_t upper(char32_t c) {
-  if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  if (!utf8) return c;
-  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), utf8));
-}
 
 char32_t decodeAt(std::string_view s, std::size_t i, std::size_t n) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
@@ -47,16 +36,16 @@ std::u32string upperCaseKey(std::string_view name) {
   for (std::size_t i = 0; i < name.size();) {
     const auto byte = static_cast<unsigned char>(name[i]);
     if (byte < 0x80) {
-      key.push_back(upper(byte));
+      key.push_back(simpleUpper(byte));
       ++i;
       continue;
     }
     const std::size_t n = codepage::utf8SequenceAt(name, i);
     if (n == 0) {
-      key.push_back(upper(codepage::toUnicode(byte)));
+      key.push_back(simpleUpper(codepage::toUnicode(byte)));
       ++i;
     } else {
-      key.push_back(upper(decodeAt(name, i, n)));
+      key.push_back(simpleUpper(decodeAt(name, i, n)));
       i += n;
     }
   }

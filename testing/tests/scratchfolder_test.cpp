@@ -1,54 +1,47 @@
-// The scratch folder goes with everything a test may leave in it: names that
-// are not text, read-only files and folders, links, whose targets stay.
+// The scratch folder on either system: names outside the ANSI code page,
+// read-only files and folders, bytes written exactly.
 #include "scratchfolder.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-TEST(ScratchFolder, GoesWithAllItHoldsWhateverTheNamesAndRights) {
-  suitetest::ScratchFolder outside("outside");
-  const fs::path kept = outside.write("kept.txt", "stays");
+TEST(ScratchFolder, GoesWithAllItHoldsReadOnlyAndCyrillicNamesIncluded) {
   fs::path root;
   {
     const suitetest::ScratchFolder dir("scratch");
     root = dir.path();
     ASSERT_FALSE(root.empty());
     ASSERT_TRUE(fs::is_directory(root));
-    // A Latin-1 name and a name with a byte that is never UTF-8.
-    const fs::path odd = root / "\xC9l\xE8ve" / "\xFF\xFE";
-    const fs::path file = dir.write(odd / "deep" / "ro.txt", "read-only");
+    const fs::path file = dir.write(suitetest::u8path("03 Урок/ёлка в лесу.txt"), "x");
     ASSERT_TRUE(fs::exists(file));
-    ASSERT_EQ(chmod(file.c_str(), 0400), 0);
-    ASSERT_EQ(chmod(file.parent_path().c_str(), 0500), 0);  // cannot be emptied as it is
-    fs::create_directories(root / "locked" / "inner");
-    dir.write("locked/inner/x", "x");
-    ASSERT_EQ(chmod((root / "locked" / "inner").c_str(), 0), 0);
-    ASSERT_EQ(chmod((root / "locked").c_str(), 0), 0);
-    // Links are removed, never followed into what they point to.
-    fs::create_directory_symlink(outside.path(), root / "link-to-outside");
-    fs::create_symlink(kept, root / "link-to-file");
-    fs::create_symlink(root / "nowhere", root / "dangling");
+    EXPECT_EQ(suitetest::u8string(file.filename()), "ёлка в лесу.txt");
+    fs::permissions(file, fs::perms::owner_read);
+    const fs::path folder = root / "read-only";
+    dir.write("read-only/inner.txt", "y");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
   }
-  EXPECT_FALSE(fs::exists(fs::symlink_status(root)));
-  EXPECT_TRUE(fs::exists(kept)) << "a link was followed";
+  EXPECT_FALSE(fs::exists(root));
 }
 
-TEST(ScratchFolder, RemoveTreeTakesAFileALinkOrNothing) {
+TEST(ScratchFolder, WritesTheBytesAsGivenAndRemovesAFileOrNothing) {
   const suitetest::ScratchFolder dir("scratch");
-  const fs::path file = dir.write("f", "x");
-  fs::create_symlink(file, dir / "l");
-  EXPECT_TRUE(suitetest::removeTree(dir / "l"));
-  EXPECT_TRUE(fs::exists(file));
+  const fs::path file = dir.write("deep/er/f.txt", std::string("a\r\nb\n\0c", 7));
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("a\r\nb\n\0c", 7));
+  in.close();
   EXPECT_TRUE(suitetest::removeTree(file));
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(suitetest::removeTree(dir / "never-was"));
+  // Two at once never share a folder.
+  const suitetest::ScratchFolder a("same"), b("same");
+  EXPECT_NE(a.path(), b.path());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "playerwindow.h"
 #include "windowfixture.h"
 
+using chapterview::PlayerWindow;
+
 // Through the drop-down's own list, as a mouse user picks.
 inline void pickChapterRow(PlayerWindow& w, int row) {
   w.cboChapter->showPopup();

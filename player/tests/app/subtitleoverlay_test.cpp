@@ -10,6 +10,8 @@
 
 #include "patience.h"
 
+using chapterview::SubtitleOverlay;
+
 namespace {
 
 const char* kSrt =

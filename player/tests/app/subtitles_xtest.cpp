@@ -24,6 +24,9 @@
 #include "subtitles.h"
 #include "watchkeeper.h"
 
+using chapterview::CourseWatcher;
+using chapterview::SubtitleOverlay;
+
 namespace {
 
 const char* kSrt =

@@ -33,6 +33,9 @@ using chapterview::FileStamp;
 using namespace std::literals;
 using chapterview::WatchEvent;
 
+using chapterview::CourseWatcher;
+using chapterview::WatchKeeper;
+
 namespace {
 
 class Watcher : public PlayerWindowTest {

@@ -1,0 +1,49 @@
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+
+#include "replace.h"
+#include "win_common.h"
+
+namespace files {
+
+File createBeside(const std::string& target, std::string& name, std::error_code& ec) {
+  static std::atomic<unsigned> serial{0};
+  const auto stamp =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = target + ".new" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++) + "-" +
+           std::to_string(stamp % 100000);
+    File f = File::open(name, File::Mode::CreateNew, ec);
+    if (f || ec != std::errc::file_exists) return f;
+  }
+  return {};
+}
+
+bool replaceFile(const std::string& fresh, const std::string& target, std::error_code& ec) {
+  ec.clear();
+  const std::wstring from = win::wide(fresh), to = win::wide(target);
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD err = GetLastError();
+  // Some file systems refuse a rename onto an open file; ReplaceFileW swaps the contents instead.
+  if (err == ERROR_ACCESS_DENIED &&
+      ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    return true;
+  ec = win::errorFrom(err);
+  return false;
+}
+
+bool removeFile(const std::string& path, std::error_code& ec) {
+  ec.clear();
+  if (DeleteFileW(win::wide(path).c_str())) return true;
+  ec = win::lastError();
+  return false;
+}
+
+bool makeFolders(const std::string& folder, std::error_code& ec) {
+  ec.clear();
+  std::filesystem::create_directories(toPath(folder), ec);
+  return !ec;
+}
+
+}  // namespace files
