@@ -29,8 +29,8 @@ QString fingerName(const LayoutKey& k) {
 }  // namespace
 
 KeyboardWindow::KeyboardWindow(QWidget* drill)
-    : QWidget(drill, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::CustomizeWindowHint |
-                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(drill, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                         Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       drill_(drill),
       layout_(currentLayout()) {
   setObjectName(QStringLiteral("keyboardWindow"));
@@ -72,7 +72,8 @@ void KeyboardWindow::showNext(int code) {
 void KeyboardWindow::markNext() {
   marks_.clear();
   if (next_ > 0 && next_ < 256) {
-    const std::vector<KeyPress> strokes = layout_.strokesFor(codepage::toUnicode(static_cast<unsigned char>(next_)));
+    const std::vector<KeyPress> strokes =
+        layout_.strokesFor(codepage::toUnicode(static_cast<unsigned char>(next_)));
     const bool numbered = strokes.size() > 1;
     for (std::size_t i = 0; i < strokes.size(); ++i) {
       const KeyPress& s = strokes[i];
@@ -97,11 +98,13 @@ void KeyboardWindow::describe() {
     QString cap = KeyboardDrawing::capText(*m.key);
     presses << QStringLiteral("%1 key, %2").arg(cap, fingerName(*m.key));
   }
-  setAccessibleDescription(presses.isEmpty() ? QString() : QStringLiteral("Next: ") + presses.join(QStringLiteral("; then ")));
+  setAccessibleDescription(
+      presses.isEmpty() ? QString() : QStringLiteral("Next: ") + presses.join(QStringLiteral("; then ")));
 }
 
 void KeyboardWindow::flashWrong(int code) {
-  flashed_ = code > 0 && code < 256 ? layout_.keyFor(codepage::toUnicode(static_cast<unsigned char>(code))) : nullptr;
+  flashed_ = code > 0 && code < 256 ? layout_.keyFor(codepage::toUnicode(static_cast<unsigned char>(code)))
+                                    : nullptr;
   if (flashed_) flashTimer_.start();
   update();
 }

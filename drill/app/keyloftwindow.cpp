@@ -2,7 +2,6 @@
 #include "keyloftwindow.h"
 
 #include <algorithm>
-#include <thread>
 
 #include <QAccessible>
 #include <QAction>
@@ -19,6 +18,7 @@
 #include "dialogs.h"
 #include "drillaccessible.h"
 #include "drilloptions.h"
+#include "files/journal.h"
 #include "inputbox.h"
 #include "keyboardview.h"
 #include "keyrepeat.h"
@@ -41,10 +41,6 @@ KeyloftWindow::KeyloftWindow()
 }
 
 KeyloftWindow::~KeyloftWindow() {
-  {
-    const std::lock_guard<std::mutex> hold(life_->lock);
-    life_->gone = true;
-  }
   // The board widgets listen to the form's boards: they go first. The input
   // box loses the focus as it goes, which is no event of the drill.
   closing_ = true;
@@ -112,8 +108,9 @@ constexpr char keyboardOption[] = "keyboard";
 
 }  // namespace
 
-void KeyloftWindow::keepOptions(const std::filesystem::path& file) {
-  optionsFile_ = file;
+void KeyloftWindow::keepOptions(const std::string& file) {
+  options_.reset();
+  if (!file.empty()) options_ = std::make_unique<files::Journal>(file, "the options file");
 }
 
 void KeyloftWindow::showKeyboard(bool open) {
@@ -126,17 +123,17 @@ void KeyloftWindow::showKeyboard(bool open) {
 }
 
 void KeyloftWindow::reopenKeyboard() {
-  if (optionsFile_.empty()) return;
-  // Read on a thread of its own, as it is written; the answer comes back
-  // through the event loop while the window lives.
-  std::thread([file = optionsFile_, life = life_, this] {
-    const std::optional<bool> open = readOption(file, keyboardOption);
+  if (!options_) return;
+  // Read on the journal's thread; the answer comes back through the event
+  // loop, and only while the window (and so the journal) lives.
+  options_->post([this](files::Journal::Worker& worker) {
+    const std::optional<bool> open = readOption(worker.path(), keyboardOption);
     if (!open || !*open) return;
-    const std::lock_guard<std::mutex> hold(life->lock);
-    if (life->gone) return;
-    QMetaObject::invokeMethod(
-        this, [this] { openKeyboard(false); }, Qt::QueuedConnection);
-  }).detach();
+    worker.report([this] {
+      QMetaObject::invokeMethod(
+          this, [this] { openKeyboard(false); }, Qt::QueuedConnection);
+    });
+  });
 }
 
 void KeyloftWindow::openKeyboard(bool remember) {
@@ -171,9 +168,8 @@ void KeyloftWindow::keyboardClosed() {
 }
 
 void KeyloftWindow::rememberKeyboard(bool open) {
-  if (optionsFile_.empty()) return;
-  // Written on a thread of its own: a slow or stuck disc never holds the drill.
-  std::thread([file = optionsFile_, open] { writeOption(file, keyboardOption, open); }).detach();
+  // Written on the journal's thread: a slow or stuck disc never holds the drill.
+  if (options_) options_->append(optionLine(keyboardOption, open));
 }
 
 void KeyloftWindow::tellJudgement() {

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "frmkeyloft.h"
@@ -29,6 +28,9 @@
 #include "qtdrillplatform.h"
 
 class QAction;
+namespace files {
+class Journal;
+}
 class QInputMethodEvent;
 class QLabel;
 class QPushButton;
@@ -66,7 +68,7 @@ class KeyloftWindow : public QMainWindow {
   // Keeps the student's choice of Help > Keyboard in this options file
   // (drilloptions.h), and opens the keyboard at start-up when it was open
   // when last left. Without it the choice lasts the run.
-  void keepOptions(const std::filesystem::path& file);
+  void keepOptions(const std::string& file);
   // Help > Keyboard: opened or closed by the student. Without the module it
   // says so in a message box and the drill goes on.
   void showKeyboard(bool open);
@@ -123,13 +125,7 @@ class KeyloftWindow : public QMainWindow {
   QAction* mnuKeyboard_ = nullptr;
   QPointer<QWidget> keyboard_;
   KeyboardView* keyboardView_ = nullptr;  // keyboard_'s, while it lives
-  std::filesystem::path optionsFile_;
-  // Whether the window still lives, for the thread that reads the options.
-  struct Life {
-    std::mutex lock;
-    bool gone = false;
-  };
-  std::shared_ptr<Life> life_ = std::make_shared<Life>();
+  std::unique_ptr<files::Journal> options_;
   std::optional<Judgement> judged_;  // the last key judged, not yet told
   QPointer<QDialog> progress_;
   ProgressView* progressView_ = nullptr;  // progress_'s, while it lives

@@ -7,6 +7,7 @@
 #include "displayplatform.h"
 #include "drilloptions.h"
 #include "endsignal.h"
+#include "files/userfolders.h"
 #include "historyfile.h"
 #include "keyloftwindow.h"
 #include "programfolder.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   keyloft::KeyloftWindow window;
   window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
-  window.keepOptions(keyloft::optionsPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+  window.keepOptions(keyloft::optionsFile(files::stateFolder("keyloft")));
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so
   // an unfinished run is kept. quit() also ends a box's own event loop.
   endsignal::install(&window, [&window] {

@@ -1,8 +1,8 @@
 // Xlib's XKB calls, in a file of their own: the X11 headers' macros clash with Qt's names.
+#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QTimer>
-#include <xcb/xcb.h>
 
 #include "serverkeyboard.h"
 #include "xdisplay.h"
@@ -49,7 +49,8 @@ std::vector<std::string> rulesNames(Display* dpy) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), prop, 0, 1024, False, XA_STRING, &type, &format, &count,
-                         &after, &data) != Success || !data)
+                         &after, &data) != Success ||
+      !data)
     return names;
   std::string current;
   for (unsigned long i = 0; i < count; ++i) {
@@ -153,8 +154,8 @@ std::optional<int> serverKeycode(std::string_view keyName) {
   if (!desc || XkbGetNames(dpy, XkbKeyNamesMask, desc.get()) != Success || !desc->names->keys)
     return std::nullopt;
   for (int kc = desc->min_key_code; kc <= desc->max_key_code; ++kc)
-    if (keyName == std::string_view(desc->names->keys[kc].name,
-                                    strnlen(desc->names->keys[kc].name, XkbKeyNameLength)))
+    if (keyName ==
+        std::string_view(desc->names->keys[kc].name, strnlen(desc->names->keys[kc].name, XkbKeyNameLength)))
       return kc;
   return std::nullopt;
 }

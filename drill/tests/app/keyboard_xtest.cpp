@@ -37,14 +37,16 @@ class KeyboardOnX : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")); }
   void TearDown() override { setLayout(QStringLiteral("us")); }
 
-  std::unique_ptr<KeyloftWindow> start(const LessonFolder& lesson, const std::filesystem::path& options = {}) {
+  std::unique_ptr<KeyloftWindow> start(const LessonFolder& lesson, const std::string& options = {}) {
     auto w = std::make_unique<KeyloftWindow>();
     w->keepOptions(options);
     EXPECT_EQ(w->startUp(lesson.path()), std::nullopt);
     EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), suitetest::patienceMs));
     return w;
   }
-  static KeyboardWindow* keyboard(KeyloftWindow& w) { return static_cast<KeyboardWindow*>(w.keyboardWindow()); }
+  static KeyboardWindow* keyboard(KeyloftWindow& w) {
+    return static_cast<KeyboardWindow*>(w.keyboardWindow());
+  }
   static QWidget* inputBox(KeyloftWindow& w) { return w.findChild<InputBox*>(QStringLiteral("textBox2")); }
 
   // Presses what the window marks: each numbered press in turn, its
@@ -135,12 +137,14 @@ TEST_F(KeyboardOnX, ShiftAndAltGrAreMarkedWithTheirKey) {
   KeyboardWindow* kb = keyboard(*w);
   ASSERT_TRUE(kb);
   // Z is struck by the right hand: the left Shift.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return kb->markedKeys() == QStringList({QStringLiteral("AD06"), QStringLiteral("LFSH")}); }))
-      << kb->markedKeys().join(u' ').toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return kb->markedKeys() == QStringList({QStringLiteral("AD06"), QStringLiteral("LFSH")});
+  })) << kb->markedKeys().join(u' ').toStdString();
   pressMarked(kb->markedKeys());
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.Counter_2 == 1; }));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return kb->markedKeys() == QStringList({QStringLiteral("AD01"), QStringLiteral("RALT")}); }))
-      << kb->markedKeys().join(u' ').toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return kb->markedKeys() == QStringList({QStringLiteral("AD01"), QStringLiteral("RALT")});
+  })) << kb->markedKeys().join(u' ').toStdString();
   pressMarked(kb->markedKeys());
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.Counter_2 == 2; }));
   EXPECT_EQ(w->form().coach.Counter_1, 0);
@@ -170,7 +174,7 @@ TEST_F(KeyboardOnX, SitsBelowTheDrillAndMovesWithIt) {
 
 TEST_F(KeyboardOnX, IsOpenInTheNextRunWhenLeftOpen) {
   suitetest::ScratchFolder state("state");
-  const std::filesystem::path options = state.path() / "keyloft" / "options.log";
+  const std::string options = optionsFile((state.path() / "keyloft").string());
   LessonFolder lesson("asdf\r\n");
   {
     auto w = start(lesson, options);
