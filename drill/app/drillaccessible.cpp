@@ -6,14 +6,16 @@
 #include "boardwidget.h"
 #include "codepageqt.h"
 #include "controls.h"
+#include "inputbox.h"
 
 namespace keyloft {
 
 namespace {
 
-class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A text a screen reader may read but not change: no caret, no selection.
+class ReadOnlyText : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  explicit BoardAccessible(BoardWidget* board) : QAccessibleWidget(board, QAccessible::StaticText) {}
+  ReadOnlyText(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -25,7 +27,6 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     return QAccessibleWidget::text(t);
   }
 
-  // The text interface: read only, no caret, no selection.
   void selection(int, int* start, int* end) const override { *start = *end = 0; }
   int selectionCount() const override { return 0; }
   void addSelection(int, int) override {}
@@ -35,6 +36,24 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   void setCursorPosition(int) override {}
   QString text(int start, int end) const override { return all().mid(start, end - start); }
   int characterCount() const override { return static_cast<int>(all().size()); }
+  QRect characterRect(int) const override { return QRect(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = offset;
+    *end = offset;
+    return QString();
+  }
+
+ protected:
+  virtual QString all() const = 0;
+};
+
+// A board's characters, each in its cell.
+class BoardAccessible : public ReadOnlyText {
+ public:
+  explicit BoardAccessible(BoardWidget* board) : ReadOnlyText(board, QAccessible::StaticText) {}
+
   QRect characterRect(int offset) const override {
     const BoardWidget* b = board();
     if (offset < 0 || offset >= b->cellCount()) return QRect();
@@ -47,16 +66,26 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
       if (b->cellRect(i).contains(local)) return i;
     return -1;
   }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = offset;
-    *end = offset;
-    return QString();
-  }
+
+ protected:
+  QString all() const override { return boardText(*board()); }
 
  private:
   const BoardWidget* board() const { return static_cast<const BoardWidget*>(widget()); }
-  QString all() const { return boardText(*board()); }
+};
+
+// The input box, a painted widget as well: an editable text of the last character typed.
+class InputBoxAccessible : public ReadOnlyText {
+ public:
+  explicit InputBoxAccessible(InputBox* box) : ReadOnlyText(box, QAccessible::EditableText) {}
+  QAccessible::State state() const override {
+    QAccessible::State s = ReadOnlyText::state();
+    s.editable = true;
+    return s;
+  }
+
+ protected:
+  QString all() const override { return static_cast<const InputBox*>(widget())->text(); }
 };
 
 class PictureButtonAccessible : public QAccessibleWidget {
@@ -73,6 +102,7 @@ class PictureButtonAccessible : public QAccessibleWidget {
 QAccessibleInterface* factory(const QString&, QObject* object) {
   if (auto* board = dynamic_cast<BoardWidget*>(object)) return new BoardAccessible(board);
   if (auto* button = qobject_cast<PictureButton*>(object)) return new PictureButtonAccessible(button);
+  if (auto* box = dynamic_cast<InputBox*>(object)) return new InputBoxAccessible(box);
   return nullptr;
 }
 

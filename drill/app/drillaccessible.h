@@ -4,7 +4,8 @@
 // an accessible object with the text interface, its text the characters the
 // board shows, and announce() sends a text change when that text moved on
 // (the window calls it after each handler, so after each judged key).
-// The music button, a painted widget too, is a button with a press action.
+// The music button, a painted widget too, is a button with a press action,
+// and the input box an editable text.
 // Nothing here runs until an assistive technology turns accessibility on.
 #include <QString>
 
@@ -12,7 +13,7 @@ namespace keyloft {
 
 class BoardWidget;
 
-// Makes Qt ask this for the boards' and the music button's accessible objects; once per program.
+// Makes Qt ask this for those widgets' accessible objects; once per program.
 void installDrillAccessibility();
 
 // The text a board shows, blank cells as spaces, with the blanks at its end left off.
