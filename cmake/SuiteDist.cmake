@@ -42,26 +42,36 @@ function(suite_dist_files name folder)
 endfunction()
 
 # suite_modules_beside(<target>): the modules the programs open at first use
-# (the media module of platform/media, Keyloft's progress module) in the
-# build folder of <target>'s file, as links to the built ones, so that a
-# program or test of the build tree finds them beside itself, as a delivered
-# program does in its folder. One set of links per build folder.
+# (every suite_add_module) in the build folder of <target>'s file, as links
+# to the built ones, so that a program or test of the build tree finds them
+# beside itself, as a delivered program does in its folder. One set of links
+# per build folder, made once every folder is read, since a module may be
+# defined after a target that needs it.
 function(suite_modules_beside target)
   get_property(link_target DIRECTORY PROPERTY SUITE_MODULE_LINKS)
   if(NOT link_target)
     file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
     string(MAKE_C_IDENTIFIER "module_links_${rel}" link_target)
-    set(links)
-    foreach(module trainingsuite_media trainingsuite_progress)
-      string(REPLACE "_" "-" name ${module})
-      set(link ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.so)
-      add_custom_command(OUTPUT ${link}
-        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}> ${link}
-        DEPENDS ${module} VERBATIM)
-      list(APPEND links ${link})
-    endforeach()
-    add_custom_target(${link_target} DEPENDS ${links})
+    add_custom_target(${link_target})
     set_property(DIRECTORY PROPERTY SUITE_MODULE_LINKS ${link_target})
+    # A deferred call reads its arguments when it runs: spell them out now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]]
+      CALL suite_link_modules [[${link_target}]] [[${CMAKE_CURRENT_BINARY_DIR}]])")
   endif()
   add_dependencies(${target} ${link_target})
+endfunction()
+
+function(suite_link_modules link_target folder)
+  get_property(modules GLOBAL PROPERTY SUITE_MODULES)
+  set(links)
+  foreach(module ${modules})
+    get_target_property(file ${module} OUTPUT_NAME)
+    set(link ${folder}/lib${file}.so)
+    add_custom_command(OUTPUT ${link}
+      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}> ${link}
+      DEPENDS ${module} VERBATIM)
+    list(APPEND links ${link})
+  endforeach()
+  add_custom_target(${link_target}_files DEPENDS ${links})
+  add_dependencies(${link_target} ${link_target}_files)
 endfunction()

@@ -12,8 +12,12 @@
 # command in /usr/bin linked to each program, and the menu entries, icons,
 # metadata and manual pages where the desktop and apt look for them.
 
-# Every program and tool answers --version with the suite's version.
-target_compile_definitions(suite_settings INTERFACE SUITE_VERSION="${PROJECT_VERSION}")
+# Every program and tool answers --version with the suite's version. The
+# application id is reverse-DNS, as AppStream asks: each program's menu
+# entry is named after it, and the program names its windows with it.
+set(SUITE_APP_ID_PREFIX org.trainingsuite)
+target_compile_definitions(suite_settings INTERFACE SUITE_VERSION="${PROJECT_VERSION}"
+                                                    SUITE_APP_ID_PREFIX="${SUITE_APP_ID_PREFIX}")
 
 set(suite_pkg_src ${CMAKE_SOURCE_DIR}/packaging)
 
@@ -36,9 +40,8 @@ if(NOT SUITE_DIST)
   return()
 endif()
 
-# Names the menu entries, metadata and packages share. The application id is
-# reverse-DNS, as AppStream asks; the licence is an SPDX expression.
-set(SUITE_APP_ID_PREFIX org.trainingsuite)
+# Names the menu entries, metadata and packages share; the licence is an
+# SPDX expression.
 set(SUITE_LICENSE LicenseRef-proprietary)
 set(SUITE_DEVELOPER "Training Suite maintainers")
 set(SUITE_MAINTAINER "${SUITE_DEVELOPER} <maintainers@users.noreply.c-seed-ba0515c3.example>")
@@ -196,9 +199,11 @@ chapter, then an item; its description is shown and it plays in the window.
 A sample course with a read-me and two documents is included.")
 
 set(CPACK_DEBIAN_DEB_TOOLS_PACKAGE_NAME trainingsuite-author-tools)
-# --probe opens media with the player's own backend.
-set(CPACK_DEBIAN_DEB_TOOLS_PACKAGE_DEPENDS "${suite_runtime}")
-set(CPACK_DEBIAN_DEB_TOOLS_PACKAGE_SUGGESTS "keyloft, chapterview")
+# The tools open no window and play nothing: their libraries are all they
+# need. Only --probe opens media, with the player's own backend, which then
+# wants the plugins the programs have.
+string(JOIN ", " suite_tools_suggests ${suite_media_plugins} keyloft chapterview)
+set(CPACK_DEBIAN_DEB_TOOLS_PACKAGE_SUGGESTS "${suite_tools_suggests}")
 set(CPACK_DEBIAN_DEB_TOOLS_DESCRIPTION "content checkers for Keyloft lessons and Chapterview courses
 keyloft-check and chapterview-check report every problem of a lesson folder
 or a course folder at once, one per line with its file and line, and say by

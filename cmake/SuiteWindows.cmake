@@ -19,6 +19,14 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 set(SUITE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run ${SUITE_WINE_PREFIX})
 
+# The two programs and their modules, on a Qt built for Windows (scripts/windows
+# builds one into a cache and passes its toolchain file); their folders are
+# laid out by that script, with the DLLs and plugins they load.
+option(SUITE_WINDOWS_PROGRAMS "Keyloft and Chapterview in the Windows build (needs Qt for Windows)" OFF)
+if(SUITE_WINDOWS_PROGRAMS)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Multimedia MultimediaWidgets Charts Test)
+endif()
+
 include(CTest)
 include(cmake/SuiteLibrary.cmake)
 include(cmake/SuiteTest.cmake)
@@ -50,4 +58,8 @@ else()
 endif()
 if(BUILD_TESTING)
   add_subdirectory(player/tests/core)
+endif()
+if(SUITE_WINDOWS_PROGRAMS)
+  add_subdirectory(drill/app)
+  add_subdirectory(player/app)
 endif()

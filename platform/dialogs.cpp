@@ -11,11 +11,6 @@ Responder& responder() {
   return r;
 }
 
-std::function<bool(const QString&, const QString&)>& questionResponder() {
-  static std::function<bool(const QString&, const QString&)> r;
-  return r;
-}
-
 }  // namespace
 
 void messageBox(QWidget* parent, const QString& title, const QString& text, Icon icon) {
@@ -34,7 +29,7 @@ void messageBox(QWidget* parent, const QString& title, const QString& text, Icon
 }
 
 bool question(QWidget* parent, const QString& title, const QString& text) {
-  if (questionResponder()) return questionResponder()(title, text);
+  if (responder().question) return responder().question(title, text);
   QMessageBox box(parent);
   box.setWindowTitle(title);
   box.setText(text);
@@ -64,10 +59,6 @@ std::optional<QString> openFile(QWidget* parent, const QString& title) {
 
 void setResponder(Responder r) {
   responder() = std::move(r);
-}
-
-void setQuestionResponder(std::function<bool(const QString& title, const QString& text)> answer) {
-  questionResponder() = std::move(answer);
 }
 
 }  // namespace dialogs

@@ -22,14 +22,15 @@ bool question(QWidget* parent, const QString& title, const QString& text);
 // Nothing when it is cancelled.
 std::optional<QString> openFile(QWidget* parent, const QString& title);
 
+// Each function set answers its kind of dialog; one left empty shows the real
+// one. Initialised here, so a test names only the ones it answers.
 struct Responder {
-  std::function<void(const QString& title, const QString& text, Icon icon)> message;
-  std::function<std::optional<QString>(const QString& title)> openFile;
+  std::function<void(const QString& title, const QString& text, Icon icon)> message = nullptr;
+  std::function<std::optional<QString>(const QString& title)> openFile = nullptr;
+  std::function<bool(const QString& title, const QString& text)> question = nullptr;
 };
 
 // Set by tests; an empty responder restores the real dialogs.
 void setResponder(Responder r);
-// The same for questions; an empty function restores the real box.
-void setQuestionResponder(std::function<bool(const QString& title, const QString& text)> answer);
 
 }  // namespace dialogs

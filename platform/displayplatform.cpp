@@ -6,7 +6,7 @@
 namespace displayplatform {
 namespace {
 
-std::string env(const char* name) {
+[[maybe_unused]] std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
@@ -21,7 +21,12 @@ bool namesPlatform(const std::string& arg) {
 }  // namespace
 
 Session currentSession() {
+#ifdef _WIN32
+  // One display platform there; wine hands on its host's X variables.
+  return {};
+#else
   return {env("DISPLAY"), env("WAYLAND_DISPLAY"), env("QT_QPA_PLATFORM")};
+#endif
 }
 
 std::vector<std::string> qtArguments(const Session& session, std::vector<std::string> args) {

@@ -2,7 +2,8 @@
 // The desktop ends a program at log-out or shut-down with SIGTERM (SIGHUP
 // when its terminal goes, SIGINT for Ctrl+C), and would kill it on the spot.
 // Here the signal becomes a call on the event loop, so the program closes its
-// window as the student would and keeps what it keeps.
+// window as the student would and keeps what it keeps. On Windows the end of
+// the session (WM_ENDSESSION) runs it, before the system ends the process.
 #include <functional>
 
 class QObject;

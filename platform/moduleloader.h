@@ -45,6 +45,8 @@ class ModuleLoader {
   void* open();
   std::filesystem::path fileLocked() const;
   void complain(const std::string& why);
+  // A path in a message: its bytes on Linux, UTF-8 on Windows.
+  static std::string shownPath(const std::filesystem::path& p);
 
   const char* what_;
   const char* fileName_;

@@ -1,6 +1,8 @@
 #pragma once
 // One running copy of a program per user: a lock file in the user's runtime
-// folder, never beside the program (its folder may be a read-only disc).
+// folder, never beside the program (its folder may be a read-only disc). On
+// Windows a named mutex of the user's session, which the system lets go
+// with the process however it ends.
 // The lock of a copy that crashed is stale and taken over, and so is one that
 // cannot be read or names another machine; a running copy's lock is never
 // taken, however long it has run.
@@ -35,5 +37,6 @@ class SingleCopy {
   QString path_;
   std::unique_ptr<QLockFile> lock_;
   std::future<bool> attempt_;
+  void* mutex_ = nullptr;  // Windows: the mutex's handle
   bool decided_ = false, another_ = false;
 };

@@ -13,8 +13,10 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "catalogue.h"
 #include "docmaker.h"
@@ -164,6 +166,42 @@ TEST(ShippedChapterview, ManualTablesEveryMediaExtension) {
     ext.erase(0, ext.find_first_not_of(' '));
     EXPECT_TRUE(cells.count(ext)) << ext << " is not in the manual's table of extensions";
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+}
+
+// What the documents tell the student as laid out: the Info guide as the
+// PDF maker reads it, the read-me as the player shows it.
+QString shownText(const std::string& relative) {
+  const fs::path path = fs::path(stageDir) / relative;
+  if (path.extension() == ".txt") {
+    std::ifstream in(path, std::ios::binary);
+    return QString::fromUtf8(std::string(std::istreambuf_iterator<char>(in), {})).simplified();
+  }
+  const docmaker::Loaded doc = docmaker::loadSource(QString::fromStdString((sourceDir / relative).string()));
+  EXPECT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+  return doc.doc ? doc.doc->toPlainText().simplified() : QString();
+}
+
+// Both programs keep what the student did: the read-me and the guide say so
+// and where, and the guide names what Keyloft's Help menu offers on it and
+// the tool that makes lessons.
+TEST(ShippedChapterview, DocumentsTellWhatIsKept) {
+  const struct {
+    const char* document;
+    std::vector<const char*> named;
+  } rows[] = {
+      {"readMe1st.txt", {"watched.log", "history.jsonl"}},
+      {"docs/Info.md",
+       {"watched.log", "history.jsonl", "Lesson Report", "Progress", "Forget my progress", "keyloft-make"}},
+  };
+  for (const auto& r : rows) {
+    const QString text = shownText(r.document);
+    ASSERT_FALSE(text.isEmpty()) << r.document;
+    for (const char* said : {"nothing is saved", "nothing is kept", "keep no"})
+      EXPECT_FALSE(text.contains(QString::fromLatin1(said), Qt::CaseInsensitive))
+          << r.document << ": " << said;
+    for (const char* name : r.named)
+      EXPECT_TRUE(text.contains(QString::fromLatin1(name))) << r.document << " does not name " << name;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "keyrepeat.h"
 #include "mediastrip.h"
 #include "progressview.h"
+#include "windowcaption.h"
 
 namespace keyloft {
 
@@ -265,7 +266,7 @@ void KeyloftWindow::sync() {
   const frmKeyloft& f = *form_;
   if (f.caption != shownCaption_) {
     shownCaption_ = f.caption;
-    setWindowTitle(codepage::toQString(f.caption));
+    windowcaption::set(*this, codepage::toQString(f.caption));
   }
   if (f.lblTimeCaption != shownTime_) {
     shownTime_ = f.lblTimeCaption;

@@ -12,6 +12,7 @@
 #include "inputorder.h"
 #include "keymap.h"
 #include "virtualkeys.h"
+#include "windowcaption.h"
 
 namespace keyloft {
 
@@ -24,6 +25,10 @@ bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
       if (fromInputBox)
         for (int code : typedCodes(*key)) pressKey(f, code);
     });
+    // Alt+key is a menu key: its text never reaches the box.
+    const auto mods = key->modifiers();
+    if (mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ControlModifier) && !key->text().isEmpty())
+      return fromInputBox;
     // The box gets the character too, in place of the one it holds, which
     // nothing reads: it keeps the last one only.
     if (fromInputBox && !key->text().isEmpty()) textBox2_->selectAll();
@@ -80,9 +85,11 @@ bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
         if (fromInputBox) inputBoxCommit(*static_cast<QInputMethodEvent*>(event));
         break;
       case QEvent::FocusOut: {
-        // Opening a menu leaves the focus where it is, as the window system does.
+        // Opening a menu leaves the focus where it is, as the window system
+        // does. A lone Alt gives the keys to the menu bar, which shows it:
+        // that is a loss like any other.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (fromInputBox && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+        if (fromInputBox && reason != Qt::PopupFocusReason)
           handle([](frmKeyloft& f) { f.textBox2LostFocus(); });
         break;
       }
@@ -121,6 +128,8 @@ bool KeyloftWindow::event(QEvent* event) {
         break;
     }
   }
+  // A native window made anew has Qt's fallback name again.
+  if (event->type() == QEvent::WinIdChange) windowcaption::reapply(*this);
   if (event->type() == QEvent::WindowActivate) handle([](frmKeyloft& f) { f.activate(); });
   return result;
 }

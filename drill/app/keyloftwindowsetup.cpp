@@ -7,7 +7,9 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 
 #include "boardwidget.h"
@@ -58,6 +60,25 @@ QPalette buttonFace() {
       pal.setColor(group, role, Qt::black);
   return pal;
 }
+
+// A lone Alt gives the keys to the menu bar with its first title current,
+// and Windows highlights that title. Fusion marks a title only while its
+// menu is open, so the student would see nothing of where the keys went.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item && item->state.testFlag(State_Selected) && widget &&
+        widget->hasFocus()) {
+      QStyleOptionMenuItem held = *item;
+      held.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &held, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
 
 }  // namespace
 
@@ -171,6 +192,9 @@ void KeyloftWindow::buildControls() {
 }
 
 void KeyloftWindow::buildMenus() {
+  auto* style = new MenuBarStyle;
+  style->setParent(menuBar());
+  menuBar()->setStyle(style);
   QMenu* quit = menuBar()->addMenu(QStringLiteral("Quit"));
   quit->setObjectName(QStringLiteral("mnuQuit"));
   QAction* exitNow = quit->addAction(QStringLiteral("Exit Now!"));

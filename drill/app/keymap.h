@@ -9,8 +9,9 @@
 namespace keyloft {
 
 // The character codes a key press types, in order: code-page bytes, -1 for a
-// character outside the page. Ctrl+letter types its control code 1-26 and
-// Delete types nothing, as on Windows, whatever text the platform attached.
+// character outside the page. As on Windows, whatever text the platform
+// attached: Ctrl+letter types its control code 1-26, Ctrl+Space a space,
+// and Ctrl+digit, Alt+key (a menu key) and Delete type nothing.
 std::vector<int> typedCodes(const QKeyEvent& event);
 
 // The codes of text an input method committed (a dead key, Compose): each

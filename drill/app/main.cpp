@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "appidentity.h"
 #include "commandline.h"
 #include "displayplatform.h"
 #include "drilloptions.h"
@@ -32,16 +33,22 @@ int main(int argc, char** argv) {
   displayplatform::Arguments args(argc, argv);
   QApplication app(args.argc(), args.argv());
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
+  appidentity::set("Keyloft");
   keyloft::KeyloftWindow window;
   window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   window.keepOptions(keyloft::optionsFile(files::stateFolder("keyloft")));
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so
-  // an unfinished run is kept. quit() also ends a box's own event loop.
-  endsignal::install(&window, [&window] {
+  // an unfinished run is kept. exit() ends every event loop that runs, a
+  // box's too, even one shown before the program's own loop (quit() would
+  // do nothing then); the start-up then goes no further.
+  bool ended = false;
+  endsignal::install(&window, [&window, &ended] {
+    ended = true;
     window.close();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
   });
   if (auto code = window.startUp(programfolder::path())) return *code;
+  if (ended) return 0;
   windowgone::endWhenDestroyed(window);
   return app.exec();
 }

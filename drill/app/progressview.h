@@ -38,7 +38,11 @@ inline constexpr int kProgressInterface = 1;
 // saying that it reads; nullptr for an interface other than kProgressInterface.
 using MakeProgressView = ProgressView* (*)(int interface, QWidget* parent, const QString& lessonTitle);
 inline constexpr char kMakeProgressSymbol[] = "trainingsuite_make_progress";
+#ifdef _WIN32
+inline constexpr char kProgressModuleFileName[] = "libtrainingsuite-progress.dll";
+#else
 inline constexpr char kProgressModuleFileName[] = "libtrainingsuite-progress.so";
+#endif
 
 // The window from the module, or nullptr with *problem saying why it could not
 // be opened (a sentence for the student's message box).

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "keyboardlayout.h"
+#include "lessonreport.h"
 
 namespace keyloft {
 
 std::optional<double> LessonProgress::Run::charactersPerMinute() const {
   if (seconds <= 0) return std::nullopt;
-  return (static_cast<double>(right) + wrong) * 60.0 / seconds;
+  // The figure the student read in the Lesson Report, rounded as it was.
+  return static_cast<double>(keyloft::charactersPerMinute(std::int64_t{right} + wrong, seconds));
 }
 
 std::optional<double> LessonProgress::Run::accuracy() const {

@@ -21,11 +21,12 @@ inline std::string utf8(const std::wstring& w) {
 
 inline std::error_code errorFrom(DWORD err) {
   switch (err) {
+    // A folder missing on the way is ENOENT on Linux as well.
     case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
       return std::make_error_code(std::errc::no_such_file_or_directory);
-    case ERROR_PATH_NOT_FOUND:
     case ERROR_DIRECTORY:
       return std::make_error_code(std::errc::not_a_directory);
     case ERROR_ACCESS_DENIED:

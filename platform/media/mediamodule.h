@@ -15,7 +15,11 @@ class QObject;
 
 namespace media {
 
+#ifdef _WIN32
+inline constexpr char kModuleFileName[] = "libtrainingsuite-media.dll";
+#else
 inline constexpr char kModuleFileName[] = "libtrainingsuite-media.so";
+#endif
 
 // A player made by the module, or nullptr when the module cannot be opened.
 // Tried again at each call until it opens: the file may turn up meanwhile.

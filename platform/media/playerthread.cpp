@@ -10,6 +10,18 @@
 
 namespace media {
 
+namespace {
+
+// Asks glibc for what the streaming threads' heaps freed (see kTrimMs); the
+// call is glibc's own, elsewhere the C library keeps its heap as it likes.
+void trimHeap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 // What a playback thread knows of its owner. An owner that gives the thread
 // up (stuck, or at its end) clears it, so a thread that comes back later
 // reports to no one.
@@ -62,7 +74,7 @@ class PlayerDriver : public QObject {
     connect(&slow_, &QTimer::timeout, this, &PlayerDriver::overdue);
     trim_.setSingleShot(true);
     trim_.setInterval(kTrimMs);
-    connect(&trim_, &QTimer::timeout, this, [] { malloc_trim(0); });
+    connect(&trim_, &QTimer::timeout, this, &trimHeap);
   }
 
   // The owner posted a new wish; only the latest counts.

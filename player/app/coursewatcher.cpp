@@ -174,10 +174,6 @@ bool CourseWatcher::playsNext() const {
   return next_->isChecked();
 }
 
-bool CourseWatcher::showsSubtitles() const {
-  return cc_->isChecked();
-}
-
 // A green tick in a round mark, drawn once: the list shows it beside a name.
 QIcon CourseWatcher::watchedIcon() {
   static const QIcon icon = [] {

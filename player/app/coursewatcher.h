@@ -47,7 +47,6 @@ class CourseWatcher : public QObject {
   bool takeOffer();
   bool isOffering() const;
   bool playsNext() const;
-  bool showsSubtitles() const;
 
   SubtitleOverlay& subtitles() { return *overlay_; }
   WatchKeeper& keeper() { return *keeper_; }

@@ -1,6 +1,7 @@
 // Chapterview: plays the chapters of videos in the folder beside the program.
 #include <QApplication>
 
+#include "appidentity.h"
 #include "commandline.h"
 #include "displayplatform.h"
 #include "playerwindow.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   displayplatform::Arguments args(argc, argv);
   QApplication app(args.argc(), args.argv());
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
+  appidentity::set("Chapterview");
   // The content lies beside the program, wherever the folder was copied.
   chapterview::PlayerWindow window(chapterview::PlayerWindow::programFolder());
   window.start();

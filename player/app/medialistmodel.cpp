@@ -36,10 +36,6 @@ void MediaListModel::setMark(QIcon mark, std::function<bool(const std::string& n
   marksChanged();
 }
 
-bool MediaListModel::isMarked(int row) const {
-  return row >= 0 && row < rowCount() && marked_ && marked_(names_[static_cast<std::size_t>(row)]);
-}
-
 void MediaListModel::marksChanged() {
   if (!names_.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
 }

@@ -20,13 +20,11 @@ class MediaListModel : public QAbstractListModel {
   using QAbstractListModel::QAbstractListModel;
 
   void setNames(std::vector<std::string> names);
-  const std::string& nativeName(int row) const { return names_[static_cast<std::size_t>(row)]; }
 
   // The icon beside each entry the predicate picks out (Qt::DecorationRole).
   // It is asked only for the rows the view draws, so a large chapter costs
   // nothing until it is seen.
   void setMark(QIcon mark, std::function<bool(const std::string& name)> marked);
-  bool isMarked(int row) const;
   // What the predicate says may have changed: the view asks again.
   void marksChanged();
 

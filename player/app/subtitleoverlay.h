@@ -33,7 +33,6 @@ class SubtitleOverlay : public QObject {
   // The student's toggle: hidden lines still follow the player, so they
   // show at once when turned on again.
   void setShown(bool on);
-  bool isShown() const { return shown_; }
 
   // The line for the player's position at the last tick, shown or hidden.
   QString currentText() const { return text_; }

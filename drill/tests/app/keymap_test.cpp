@@ -25,6 +25,13 @@ TEST(KeyMap, TypedCharacterCodes) {
       // Ctrl+letter types its control code whatever text came with it.
       {Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"), {3}},
       {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QString(), {26}},
+      // X11's own control codes for Ctrl+Space and Ctrl+digit are not Windows'.
+      {Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)), {32}},
+      {Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0)), {32}},
+      {Qt::Key_3, Qt::ControlModifier, QStringLiteral("\x1b"), {}},
+      // Alt+key is a menu key.
+      {Qt::Key_H, Qt::AltModifier, QStringLiteral("h"), {}},
+      {Qt::Key_H, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("H"), {}},
       // Ctrl+Alt is AltGr on Windows: its text is typed as it is.
       {Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, QString(QChar(0x20AC)), {0x80}},
       {Qt::Key_Delete, {}, QStringLiteral("\x7f"), {}},

@@ -1,11 +1,15 @@
 // Keys as a real X server sends them, typed through XTest so the server
 // itself makes the auto-repeats and the compositions: a held key is judged
-// once even with every core busy, and a character made from a dead key or
-// a Compose sequence is judged once, as the character it makes.
+// once even with every core busy, a character made from a dead key or a
+// Compose sequence is judged once, as the character it makes, keys with
+// Ctrl or Alt type what Windows types, and a lone Alt hands the keys to the
+// menu bar visibly.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTest>
 #include <atomic>
@@ -154,6 +158,65 @@ TEST_F(KeysOnX, ComposedCharactersAreJudgedOnceAsTheCharacterMade) {
     EXPECT_EQ(w->form().coach.Counter_1, 0);
     run(QStringLiteral("setxkbmap"), {QStringLiteral("us"), QStringLiteral("-option"), QString()});
   }
+}
+
+TEST_F(KeysOnX, CtrlAndAltKeysTypeWhatWindowsTypes) {
+  struct Case {
+    const char* keys;  // xdotool's name of the chord
+    bool judged;
+  };
+  // Expected at each judged position: "x", then a space, then "y".
+  const Case cases[] = {{"ctrl+space", true}, {"alt+h", false}, {"ctrl+3", false}, {"shift+alt+h", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    LessonFolder lesson("x yz\r\nxyz\r\n");
+    auto w = start(lesson);
+    xdotool({QStringLiteral("key"), QStringLiteral("x")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.x == 1; }));
+    xdotool({QStringLiteral("key"), QString::fromLatin1(c.keys)});
+    if (c.judged) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.x == 2; }));
+    }
+    // The chord's Alt let go after a letter leaves the keys with the drill.
+    xdotool({QStringLiteral("key"), c.judged ? QStringLiteral("y") : QStringLiteral("space")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.x == (c.judged ? 3 : 2); }))
+        << "cursor at " << w->form().coach.x << " of row " << w->form().coach.activeRow;
+    EXPECT_EQ(w->form().coach.Counter_2, c.judged ? 3 : 2);
+    EXPECT_EQ(w->form().coach.Counter_1, 0);
+    EXPECT_EQ(QApplication::focusWidget(), inputBox(*w));
+    EXPECT_EQ(inputBox(*w)->text(), c.judged ? QStringLiteral("y") : QStringLiteral(" "));
+  }
+}
+
+TEST_F(KeysOnX, LoneAltHandsTheKeysToTheMenuBarVisiblyAndStopsTheStopwatch) {
+  LessonFolder lesson("xyz\r\nxyz\r\n");
+  auto w = start(lesson);
+  QMenuBar* bar = w->menuBar();
+  QAction* quit = w->findChild<QMenu*>(QStringLiteral("mnuQuit"))->menuAction();
+  xdotool({QStringLiteral("key"), QStringLiteral("x")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.x == 1; }));
+  ASSERT_TRUE(w->form().Timer3.running);
+  const QImage plain = bar->grab(bar->actionGeometry(quit)).toImage();
+
+  xdotool({QStringLiteral("key"), QStringLiteral("alt")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus(); }));
+  EXPECT_EQ(bar->activeAction(), quit);
+  EXPECT_TRUE(bar->grab(bar->actionGeometry(quit)).toImage() != plain)
+      << "the title holding the keys looks as before";
+  EXPECT_FALSE(w->form().Timer3.running);
+  // A letter now is a menu key, not a judged one.
+  xdotool({QStringLiteral("key"), QStringLiteral("y")});
+  QTest::qWait(200);
+  EXPECT_EQ(w->form().coach.x, 1);
+
+  // Esc gives the keys back to the drill, whose next key is judged.
+  xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == inputBox(*w); }));
+  EXPECT_TRUE(bar->grab(bar->actionGeometry(quit)).toImage() == plain);
+  xdotool({QStringLiteral("key"), QStringLiteral("y")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->form().coach.x == 2; }));
+  EXPECT_EQ(w->form().coach.Counter_2, 2);
+  EXPECT_TRUE(w->form().Timer3.running);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "capslock.h"
@@ -75,6 +77,17 @@ struct XWatch {
     free(p);
     return values;
   }
+  // A property of 8-bit text; nothing when the window has none.
+  std::optional<std::string> text(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 1024), nullptr);
+    std::optional<std::string> value;
+    if (p && p->format == 8)
+      value.emplace(static_cast<const char*>(xcb_get_property_value(p)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(p)));
+    free(p);
+    return value;
+  }
   // Maps a window of this connection's own and tells whether a window
   // manager takes it into a frame of its own.
   bool framesNewWindow(xcb_window_t root) {
@@ -121,6 +134,22 @@ TEST_F(Program, WindowIsCentredAndTopmostAsXSeesIt) {
   const std::vector<uint32_t> states =
       x.cardinals(static_cast<xcb_window_t>(w.winId()), x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
   EXPECT_NE(std::find(states.begin(), states.end(), x.atom("_NET_WM_STATE_ABOVE")), states.end());
+}
+
+// An empty title is an empty caption, not the program's name that Qt puts
+// behind an empty one.
+TEST_F(Program, EmptyTitleIsAnEmptyCaptionAsXSeesIt) {
+  suitetest::LessonFiles files;
+  files.title = "\r\n";
+  LessonFolder lesson(files);
+  KeyloftWindow w;
+  ASSERT_EQ(w.startUp(lesson.path()), std::nullopt);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, suitetest::patienceMs));
+  XWatch x;
+  const auto id = static_cast<xcb_window_t>(w.winId());
+  EXPECT_EQ(x.text(id, x.atom("_NET_WM_NAME"), x.atom("UTF8_STRING")), std::optional<std::string>(""));
+  const std::optional<std::string> legacy = x.text(id, XCB_ATOM_WM_NAME, XCB_ATOM_ANY);
+  EXPECT_TRUE(!legacy || legacy->empty()) << *legacy;
 }
 
 // Under a window manager the frame is known only once the window is

@@ -29,19 +29,17 @@ class ProgressMenu : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(runtime_.isValid() && data_.isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-    dialogs::setResponder({[this](const QString& title, const QString& text, dialogs::Icon icon) {
-                             boxes.push_back({title, text, icon});
-                           },
-                           nullptr});
-    dialogs::setQuestionResponder([this](const QString&, const QString& text) {
-      questions.push_back(text);
-      return answer;
-    });
+    dialogs::setResponder({.message =
+                               [this](const QString& title, const QString& text, dialogs::Icon icon) {
+                                 boxes.push_back({title, text, icon});
+                               },
+                           .question =
+                               [this](const QString&, const QString& text) {
+                                 questions.push_back(text);
+                                 return answer;
+                               }});
   }
-  void TearDown() override {
-    dialogs::setResponder({});
-    dialogs::setQuestionResponder({});
-  }
+  void TearDown() override { dialogs::setResponder({}); }
 
   std::filesystem::path file() const {
     return std::filesystem::path(QFile::encodeName(data_.path()).toStdString()) / "keyloft" / "history.jsonl";

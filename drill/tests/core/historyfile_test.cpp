@@ -221,6 +221,12 @@ TEST_F(HistoryFile, ProgressOfOneLessonAddsUpItsRunsOnly) {
   EXPECT_EQ(p.mostMissedTotal(), 5);
 }
 
+// A run's speed is the one its Lesson Report showed: 100 keys in 61 s made 98.
+TEST(LessonChart, RunSpeedIsTheReportedOne) {
+  const LessonProgress::Run run{0, 0, true, 61, 90, 10};
+  EXPECT_DOUBLE_EQ(*run.charactersPerMinute(), 98.0);
+}
+
 TEST(LessonChart, PointsInTimeOrderAndLongHistoriesInMeansOfGroups) {
   std::vector<LessonProgress::Run> runs;
   for (int i = 0; i < 10; ++i) runs.push_back({1000 + (9 - i) * 10, 0, true, 60, 10 * (9 - i), 0});

@@ -120,6 +120,26 @@ TEST(KeyloftProgram, StartsOverADamagedLock) {
   }
 }
 
+// Log-out (SIGTERM) while the box refusing a lesson is up, before the
+// program's own event loop has run: the box goes and the program ends.
+TEST(KeyloftProgram, EndsAtLogOutWhileItsRefusalIsShown) {
+  const suitetest::ProgramCopy folder;
+  suitetest::LessonFiles files;
+  files.lesson = std::string(40, 'a') + "\r\n";
+  files.writeTo(folder.program());
+  fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+  QProcess keyloft;
+  folder.start(keyloft, QStringLiteral("Keyloft"));
+  ASSERT_TRUE(keyloft.waitForStarted());
+  ASSERT_TRUE(QTest::qWaitFor([] { return suitetest::windowNamed(QStringLiteral("prjKeyloft")); }, 30000))
+      << "no refusal shown";
+  keyloft.terminate();
+  EXPECT_TRUE(keyloft.waitForFinished(30000)) << "still running after SIGTERM";
+  EXPECT_EQ(keyloft.exitStatus(), QProcess::NormalExit);
+  keyloft.kill();
+  keyloft.waitForFinished();
+}
+
 // Another client destroys the window (as `xdotool windowclose` does): the
 // program ends, and lets the next copy start.
 TEST(KeyloftProgram, EndsWhenItsWindowIsDestroyedFromOutside) {

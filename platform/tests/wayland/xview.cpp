@@ -182,11 +182,6 @@ bool Server::capsLockOn() const {
   return (state.locked_mods & LockMask) != 0;
 }
 
-void Server::setCapsLock(bool on) const {
-  XkbLockModifiers(dpy(display_), XkbUseCoreKbd, LockMask, on ? LockMask : 0);
-  XSync(dpy(display_), False);
-}
-
 // RECORD needs two connections: one that sets the context up and ends it,
 // and one that the server streams the recorded requests to.
 struct WindowRequests::Impl {

@@ -55,7 +55,6 @@ class Server {
   unsigned long inputFocus() const;
 
   bool capsLockOn() const;
-  void setCapsLock(bool on) const;
 
  private:
   void* display_ = nullptr;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <initializer_list>
 
+#include "rowname.h"
 #include "scratchfolder.h"
 
 namespace fs = std::filesystem;
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"\xff\xfe.wav", "caf\xe9.MP3"},
                   {"caf\xe9.MP3", "\xff\xfe.wav"}},
         MediaCase{"empty chapter", {}, {}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    suitetest::NamedByWhat());
 
 // What a media file's description resolves to: its path and its bytes.
 struct DescriptionCase {
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "\xff.wav",
                         "Desc_\xff.txt",
                         "raw"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    suitetest::NamedByWhat());
 
 // Chapters and items come in the order the courses were authored in: names
 // compared ignoring letter case, character by character on their upper-cased

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "rowname.h"
 #include "scratchfolder.h"
 
 using chapterview::parseSrt;
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 1},
         SrtCase{"empty", "", {}, 0}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    suitetest::NamedByWhat());
 
 // The text shown at a position: from its start up to, not at, its end;
 // cues that overlap show together in start order, whatever the file order.
