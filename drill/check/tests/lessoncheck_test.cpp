@@ -83,6 +83,20 @@ TEST_F(LessonFolder, ReportsEveryFaultAtOnce) {
             "messages\n");
 }
 
+// Flash lines past what the cycles show are never seen by a student; a
+// message too long for the board is named only where it is shown.
+TEST_F(LessonFolder, FlashLinesNeverShown) {
+  writeSound();
+  write("Flash.txt", repeat("Ready?", 6));
+  write("EndingFlash.txt", repeat("Well done", 2) + repeat(std::string(80, 'w'), 38));
+  EXPECT_EQ(
+      report(),
+      "tt/Flash.txt:6: warning: has 6 lines; the start-up cycle shows only the first 5, so line 6 is "
+      "never shown\n"
+      "tt/EndingFlash.txt:3: warning: has 40 lines; the ending cycle shows only the first 2, so lines 3 "
+      "to 40 are never shown\n");
+}
+
 // The lesson limits at their edges: what the checker calls an error is what
 // the drill refuses, and the error names the line at fault.
 TEST_F(LessonFolder, LessonVerdictMatchesTheDrill) {
@@ -188,6 +202,9 @@ TEST_F(LessonFolder, FormsAndLongLines) {
       // The misread Cyrillic letter's second byte is an en dash.
       "tt/ex.txt:1: warning: column 8: '\u2013' is not on the keyboard: a student types '-' and is "
       "judged wrong (first place in the lesson)\n"
+      // Its sixth line is too long for the board, but never shown at all.
+      "tt/Flash.txt:6: warning: has 6 lines; the start-up cycle shows only the first 5, so line 6 is "
+      "never shown\n"
       "tt/EndingFlash.txt: note: read as UTF-8: the file starts with a byte-order mark\n"
       "tt/EndingFlash.txt: warning: holds characters Windows-1252 does not have, which Keyloft shows as "
       "'?'; convert it with: iconv -f UTF-8 -t WINDOWS-1252//TRANSLIT 'tt/EndingFlash.txt' > "
