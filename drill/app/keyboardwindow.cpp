@@ -163,8 +163,7 @@ void KeyboardWindow::paintEvent(QPaintEvent*) {
   });
 }
 
-void KeyboardWindow::place() {
-  if (!drill_) return;
+QPoint KeyboardWindow::wantedPlace() const {
   // Below the drill's frame, centred under it, and on its screen.
   const QRect drill = drill_->frameGeometry();
   const QSize frame = frameGeometry().size().expandedTo(size());
@@ -175,7 +174,24 @@ void KeyboardWindow::place() {
     x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() + 1 - frame.width()));
     y = std::clamp(y, avail.top(), std::max(avail.top(), avail.bottom() + 1 - frame.height()));
   }
-  move(x, y);
+  return {x, y};
+}
+
+void KeyboardWindow::place() {
+  if (!drill_ || placing_) return;
+  const QPoint wanted = wantedPlace();
+  if (frameGeometry().topLeft() == wanted) return;
+  placing_ = true;
+  move(wanted);
+  placing_ = false;
+}
+
+bool KeyboardWindow::event(QEvent* event) {
+  const bool result = QWidget::event(event);
+  // A window manager frames the window after it is placed, and may move it
+  // to make room for the frame: placed again once the frame is known.
+  if (event->type() == QEvent::Move || event->type() == QEvent::Show) place();
+  return result;
 }
 
 bool KeyboardWindow::eventFilter(QObject* watched, QEvent* event) {

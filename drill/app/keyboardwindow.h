@@ -42,6 +42,7 @@ class KeyboardWindow : public QWidget, public KeyboardView {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -52,6 +53,7 @@ class KeyboardWindow : public QWidget, public KeyboardView {
   void readLayout();
   void markNext();
   void place();
+  QPoint wantedPlace() const;
   void describe();
 
   QWidget* drill_;
@@ -62,6 +64,7 @@ class KeyboardWindow : public QWidget, public KeyboardView {
   std::vector<Mark> marks_;
   const LayoutKey* flashed_ = nullptr;
   QTimer flashTimer_;
+  bool placing_ = false;
 };
 
 }  // namespace keyloft
