@@ -1,6 +1,6 @@
 #include "medialistmodel.h"
 
-#include <QFile>
+#include "pathtext.h"
 
 namespace chapterview {
 
@@ -20,7 +20,7 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return QFile::decodeName(QByteArray::fromStdString(name));
+      return pathtext::toQt(name);
     case NativeNameRole:
       return QByteArray::fromStdString(name);
     case Qt::DecorationRole:
