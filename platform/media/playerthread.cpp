@@ -68,6 +68,7 @@ class PlayerDriver : public QObject {
     connect(player_, &QMediaPlayer::positionChanged, this, &PlayerDriver::publish);
     connect(player_, &QMediaPlayer::durationChanged, this, &PlayerDriver::publish);
     connect(player_, &QMediaPlayer::seekableChanged, this, &PlayerDriver::publish);
+    connect(player_, &QMediaPlayer::hasVideoChanged, this, &PlayerDriver::publish);
     // An item that neither opens nor fails must not hold back the next one.
     slow_.setSingleShot(true);
     slow_.setInterval(slowMs);
@@ -75,6 +76,7 @@ class PlayerDriver : public QObject {
     trim_.setSingleShot(true);
     trim_.setInterval(kTrimMs);
     connect(&trim_, &QTimer::timeout, this, &trimHeap);
+    link_->toOwner([](PlayerThread& o) { o.madeReady(); });
   }
 
   // The owner posted a new wish; only the latest counts.
@@ -245,6 +247,7 @@ class PlayerDriver : public QObject {
       s.position = seek_ ? *seek_ : player_->position();
       s.duration = player_->duration();
       s.seekable = player_->isSeekable();
+      s.hasVideo = player_->hasVideo();
       if (opening_) {
         // Until it is open the player's own state is the last item's.
         s.playback = wantPlaying_ ? QMediaPlayer::PlayingState : QMediaPlayer::PausedState;
@@ -338,6 +341,12 @@ bool PlayerThread::giveUp(int waitMs) {
 // (its streaming threads can deadlock with the thread that drives it), and
 // a new player takes the item over, as the user last asked for it.
 void PlayerThread::watch() {
+  // The framework's start can wait on a hung sound server as long as that
+  // hangs, and a new thread would only wait on the same start.
+  if (!ready_.load()) {
+    silent_.start();
+    return;
+  }
   if (link_->answered.load() >= asked_) {
     silent_.start();
     QMetaObject::invokeMethod(playback_, [link = link_, n = ++asked_] { link->answered = n; });
@@ -361,10 +370,34 @@ void PlayerThread::runOnPlaybackThread(std::function<void()> job) {
   QMetaObject::invokeMethod(playback_, std::move(job));
 }
 
+namespace {
+
+QMutex startHoldMutex;
+std::function<void()> startHold;
+
+void holdStart() {
+  std::function<void()> hold;
+  {
+    QMutexLocker lock(&startHoldMutex);
+    hold = startHold;
+  }
+  if (hold) hold();
+}
+
+}  // namespace
+
+void PlayerThread::setStartHold(std::function<void()> hold) {
+  QMutexLocker lock(&startHoldMutex);
+  startHold = std::move(hold);
+}
+
 void PlayerThread::post(std::function<void(PlayerDriver&)> job) {
   QMetaObject::invokeMethod(playback_, [p = playback_, slowMs = slowMs_, job = std::move(job)] {
     // Made on the playback thread, at the first wish.
-    if (!p->driver) p->driver = new PlayerDriver(p->link, slowMs);
+    if (!p->driver) {
+      holdStart();
+      p->driver = new PlayerDriver(p->link, slowMs);
+    }
     job(*p->driver);
   });
 }
@@ -433,6 +466,16 @@ void PlayerThread::setPlaybackRate(double rate) {
 PlayerThread::State PlayerThread::state() const {
   QMutexLocker lock(&mutex_);
   return state_;
+}
+
+// On the playback thread, once: the owner's thread may make its surface now.
+void PlayerThread::madeReady() {
+  if (ready_.exchange(true)) return;
+  if (!statePosted_.exchange(true))
+    QMetaObject::invokeMethod(this, [this] {
+      statePosted_ = false;
+      emit changed();
+    });
 }
 
 // On the playback thread: the state is the latest wish's only.
