@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +24,7 @@
 #include "documents.h"
 #include "medialistmodel.h"
 #include "mediastrip.h"
+#include "pathtext.h"
 #include "playergeometry.h"
 #include "programfolder.h"
 #include "windowframe.h"
@@ -91,7 +91,7 @@ QString shownText(const std::string& bytes, bool cut) {
 }
 
 QString shownName(const std::string& native) {
-  return QFile::decodeName(QByteArray::fromStdString(native));
+  return pathtext::toQt(native);
 }
 
 // The white outline the player lies on.
@@ -123,7 +123,7 @@ QIcon programIcon() {
 }  // namespace
 
 PlayerWindow::PlayerWindow(const QString& programFolder, QWidget* parent)
-    : PlayerWindow(QFile::encodeName(programFolder), parent) {}
+    : PlayerWindow(QByteArray::fromStdString(pathtext::fromQt(programFolder)), parent) {}
 
 QByteArray PlayerWindow::programFolder() {
   return QByteArray::fromStdString(programfolder::path().native());
