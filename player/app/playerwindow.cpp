@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -13,6 +12,7 @@
 #include "documents.h"
 #include "medialistmodel.h"
 #include "mediastrip.h"
+#include "pathtext.h"
 #include "programfolder.h"
 
 namespace chapterview {
@@ -32,13 +32,13 @@ QString shownText(const std::string& bytes, bool cut) {
 }
 
 QString shownName(const std::string& native) {
-  return QFile::decodeName(QByteArray::fromStdString(native));
+  return pathtext::toQt(native);
 }
 
 }  // namespace
 
 PlayerWindow::PlayerWindow(const QString& programFolder, QWidget* parent)
-    : PlayerWindow(QFile::encodeName(programFolder), parent) {}
+    : PlayerWindow(QByteArray::fromStdString(pathtext::fromQt(programFolder)), parent) {}
 
 QByteArray PlayerWindow::programFolder() {
   return QByteArray::fromStdString(programfolder::path().native());
