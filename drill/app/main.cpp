@@ -8,7 +8,9 @@
 #include "appidentity.h"
 #include "commandline.h"
 #include "displayplatform.h"
+#include "drilloptions.h"
 #include "endsignal.h"
+#include "files/userfolders.h"
 #include "historyfile.h"
 #include "keyloftwindow.h"
 #include "programfolder.h"
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
   appidentity::set("Keyloft");
   keyloft::KeyloftWindow window;
   window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  window.keepOptions(keyloft::optionsFile(files::stateFolder("keyloft")));
   openWindow = &window;
   std::atexit(keepRunAtExit);
   // An end through main's return closed the window already, or never opened it.
