@@ -3,6 +3,7 @@
 
 #include "fakeplatform.h"
 #include "frmkeyloft.h"
+#include "keyscript.h"
 #include "paths.h"
 #include "runhistory.h"
 #include "scratchfolder.h"
@@ -10,7 +11,7 @@
 namespace keyloft {
 namespace {
 
-using drilltest::FakePlatform;
+using suitetest::FakePlatform;
 using TempDir = suitetest::ScratchFolder;
 
 class DrillRecord : public ::testing::Test, public RunSink {
@@ -26,13 +27,6 @@ class DrillRecord : public ::testing::Test, public RunSink {
     form.history = this;
   }
   void record(RunRecord r) override { runs.push_back(std::move(r)); }
-  void type(const std::string& keys) {
-    for (char c : keys) {
-      form.keyDown(65, 0);
-      form.keyPress(static_cast<unsigned char>(c));
-      form.textBox2KeyUp(65, 0);
-    }
-  }
 
   TempDir dir;
   FakePlatform platform;
@@ -41,10 +35,10 @@ class DrillRecord : public ::testing::Test, public RunSink {
 };
 
 TEST_F(DrillRecord, AFinishedLessonIsRecordedOnceWithItsFigures) {
-  type("xb");
+  suitetest::runKeys(form, "x b");
   form.timer3Tick();
   form.timer3Tick();
-  type("c");
+  suitetest::runKeys(form, "c");
   ASSERT_EQ(runs.size(), 1u);
   const RunRecord& r = runs[0];
   EXPECT_TRUE(r.complete);
@@ -66,7 +60,7 @@ TEST_F(DrillRecord, AnUnfinishedRunIsRecordedAtCloseOnlyWhenAKeyWasJudged) {
   form.keyPress(27);  // Esc is not judged
   form.formUnload();
   EXPECT_TRUE(runs.empty());
-  type("a");
+  suitetest::runKeys(form, "a");
   form.exitNow();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_FALSE(runs[0].complete);
