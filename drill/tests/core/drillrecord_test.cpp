@@ -23,7 +23,7 @@ class DrillRecord : public ::testing::Test, public RunSink {
     dir.write("tt/Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
     dir.write("tt/EndingFlash.txt", "1\r\n2\r\n");
     form.create();
-    ASSERT_TRUE(form.load(suitetest::u8string(dir.path())));
+    ASSERT_TRUE(form.load(files::fromPath(dir.path())));
     form.history = this;
   }
   void record(RunRecord r) override { runs.push_back(std::move(r)); }

@@ -104,11 +104,11 @@ TEST_F(Drill, RefusedStartUps) {
     else if (c.bytes)
       fresh.write("tt/" + c.file, *c.bytes);
     f.create();
-    EXPECT_FALSE(f.load(suitetest::u8string(fresh.path()))) << c.name;
+    EXPECT_FALSE(f.load(files::fromPath(fresh.path()))) << c.name;
     ASSERT_EQ(p.messages.size(), 1u) << c.name;
     std::string expected = c.text;
     if (const auto at = expected.find("PATH"); at != std::string::npos)
-      expected.replace(at, 4, suitetest::u8string(file));
+      expected.replace(at, 4, file.string());
     EXPECT_EQ(p.messages[0].text, expected) << c.name;
     EXPECT_EQ(p.messages[0].icon, c.icon) << c.name;
     EXPECT_EQ(p.messages[0].title, "prjKeyloft") << c.name;

@@ -134,7 +134,7 @@ TEST(LessonFiles, Utf8AndWindows1252ReadTheSame) {
 
 TEST(FileRefusal, NamesTheFileAndReason) {
   TempDir dir;
-  dir.write("plain.txt", "x");
+  files::fromPath(dir.write("plain.txt", "x"));
   std::filesystem::create_directories(dir.path() / "folder.txt");
   struct {
     std::string path;
