@@ -69,6 +69,12 @@ bool decoded(std::string_view bytes, std::string& out) {
   return lines;
 }
 
+// The first `n` lines: what a cycle shows.
+[[maybe_unused]] std::vector<std::string> firstOf(std::vector<std::string> lines, std::size_t n) {
+  if (lines.size() > n) lines.resize(n);
+  return lines;
+}
+
 // The refusal the lesson deserves: the first line that is too long or empty,
 // in file order, then the line count.
 [[maybe_unused]] std::optional<keyloft::Refusal> lessonVerdict(const std::vector<std::string>& lines) {
@@ -124,10 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #elif defined(LOAD_FLASH) || defined(LOAD_ENDING_FLASH)
 #if defined(LOAD_FLASH)
   FUZZ_CHECK(!keyloft::loadFlashLines(tables, file));
-  FUZZ_CHECK(!checked || tables.flashLines == cutTo(lines, keyloft::messageBoardCells));
+  FUZZ_CHECK(!checked || tables.flashLines ==
+                             firstOf(cutTo(lines, keyloft::messageBoardCells), keyloft::flashCycleLines));
 #else
   FUZZ_CHECK(!keyloft::loadEndingFlashLines(tables, file));
-  FUZZ_CHECK(!checked || tables.endingFlashLines == cutTo(lines, keyloft::messageBoardCells));
+  FUZZ_CHECK(!checked || tables.endingFlashLines == firstOf(cutTo(lines, keyloft::messageBoardCells),
+                                                            keyloft::endingFlashCycleLines));
 #endif
 #else
 #error "name the loader: LOAD_TITLE, LOAD_GUIDE, LOAD_LESSON, LOAD_FLASH or LOAD_ENDING_FLASH"

@@ -1,6 +1,7 @@
 #pragma once
-// One running copy of a program per user: a lock file in the user's runtime
-// folder, never beside the program (its folder may be a read-only disc). On
+// One running copy of a program per user: a lock file in a folder of the
+// user's own (the runtime folder, else one in the user's cache), never beside
+// the program (its folder may be a read-only disc) nor in a shared folder. On
 // Windows a named mutex of the user's session, which the system lets go
 // with the process however it ends.
 // The lock of a copy that crashed is stale and taken over, and so is one that
@@ -14,7 +15,8 @@ class QLockFile;
 
 class SingleCopy {
  public:
-  // `name` names the program; the lock file is <runtime folder>/<name>.lock.
+  // `name` names the program; the lock file is <runtime folder>/<name>.lock,
+  // else <cache>/<name in lower case>/<name>.lock.
   explicit SingleCopy(const QString& name);
   ~SingleCopy();
   SingleCopy(const SingleCopy&) = delete;
@@ -31,6 +33,7 @@ class SingleCopy {
   // tell starts.
   bool anotherCopyRunning();
 
+  // Empty when no folder of the user's own could be had.
   QString lockPath() const { return path_; }
 
  private:

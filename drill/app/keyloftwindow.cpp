@@ -49,6 +49,13 @@ void KeyloftWindow::keepHistory(const std::filesystem::path& file) {
   form_->history = history_.get();
 }
 
+void KeyloftWindow::keepRunAtAbruptEnd() {
+  form_->formUnload();
+  // The service waits for its pending lines as it goes.
+  form_->history = nullptr;
+  history_.reset();
+}
+
 void KeyloftWindow::showProgress() {
   if (!history_) {
     dialogs::messageBox(

@@ -53,6 +53,11 @@ class KeyloftWindow : public QMainWindow {
   // them). Without it nothing is kept: the program asks for it, tests may.
   void keepHistory(const std::filesystem::path& file);
   HistoryService* history() const { return history_.get(); }
+  // The program ends without the window being closed (its display
+  // connection broke): the unfinished run is kept as at a close, and the
+  // history written before this returns, within its usual patience. Touches
+  // no widget, since the display may be gone.
+  void keepRunAtAbruptEnd();
   // Help > Progress and Help > Forget my progress. Without the progress
   // module, Progress says so in a message box and the drill goes on.
   void showProgress();

@@ -2,6 +2,7 @@
 // the program, and keeps the student's runs in the desktop's data folder.
 #include <QApplication>
 #include <cstdlib>
+#include <utility>
 
 #include "appidentity.h"
 #include "commandline.h"
@@ -24,6 +25,15 @@ constexpr const char* kHelp =
     "and start the copy.\n"
     "\n";
 
+// Qt ends the program through exit() when the connection to the display
+// breaks (the X server gone, the window's client killed by xkill): the
+// window is never closed then, so the run is kept on that way out.
+keyloft::KeyloftWindow* openWindow = nullptr;
+
+void keepRunAtExit() {
+  if (keyloft::KeyloftWindow* w = std::exchange(openWindow, nullptr)) w->keepRunAtAbruptEnd();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +44,12 @@ int main(int argc, char** argv) {
   appidentity::set("Keyloft");
   keyloft::KeyloftWindow window;
   window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  openWindow = &window;
+  std::atexit(keepRunAtExit);
+  // An end through main's return closed the window already, or never opened it.
+  struct Returned {
+    ~Returned() { openWindow = nullptr; }
+  } returned;
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so
   // an unfinished run is kept. exit() ends every event loop that runs, a
   // box's too, even one shown before the program's own loop (quit() would

@@ -21,7 +21,6 @@ using check::Severity;
 // Lines of a lesson past this are not held in memory: the row is refused
 // long before, and an endless line must not exhaust the machine.
 constexpr std::size_t walkLineLimit = 1 << 20;
-constexpr std::size_t flashCycle = 5, endingCycle = 2;
 
 class Checker {
  public:
@@ -31,8 +30,8 @@ class Checker {
     checkTitle();
     const bool guideRead = checkGuide();
     checkLesson(guideRead);
-    checkFlash("Flash.txt", flashCycle, "start-up", &loadFlashLines);
-    checkFlash("EndingFlash.txt", endingCycle, "ending", &loadEndingFlashLines);
+    checkFlash("Flash.txt", flashCycleLines, "start-up", &loadFlashLines);
+    checkFlash("EndingFlash.txt", endingFlashCycleLines, "ending", &loadEndingFlashLines);
     return std::move(findings_);
   }
 
@@ -303,6 +302,14 @@ class Checker {
       add(file, 0, Severity::Warning,
           "has " + std::to_string(n) + (n == 1 ? " line" : " lines") + "; the " + cycle + " cycle shows " +
               std::to_string(shownLines) + ", the missing ones as empty messages");
+    if (n > shownLines)
+      add(file, static_cast<int>(shownLines) + 1, Severity::Warning,
+          "has " + std::to_string(n) + " lines; the " + cycle + " cycle shows only the first " +
+              std::to_string(shownLines) + ", so " +
+              (n == shownLines + 1
+                   ? "line " + std::to_string(n) + " is"
+                   : "lines " + std::to_string(shownLines + 1) + " to " + std::to_string(n) + " are") +
+              " never shown");
     sortFrom(first);
   }
 

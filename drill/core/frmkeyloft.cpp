@@ -190,11 +190,12 @@ void cycle(const clsDisplay& display, Board& board, const std::vector<std::strin
 }  // namespace
 
 void frmKeyloft::timer1Tick() {
-  cycle(display, lblMessage0, tables.flashLines, flashIndex, 5);
+  cycle(display, lblMessage0, tables.flashLines, flashIndex, static_cast<int>(flashCycleLines));
 }
 
 void frmKeyloft::timer2Tick() {
-  cycle(display, lblMessage0, tables.endingFlashLines, endingFlashIndex, 2);
+  cycle(display, lblMessage0, tables.endingFlashLines, endingFlashIndex,
+        static_cast<int>(endingFlashCycleLines));
 }
 
 void frmKeyloft::cmdPauseClick() {

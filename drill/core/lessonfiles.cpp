@@ -186,14 +186,15 @@ Refusal fileRefusal(std::string_view whatFile, const std::filesystem::path& file
 }
 
 namespace {
-std::optional<Refusal> loadAll(std::vector<std::string>& table, std::string_view whatFile,
-                               const std::filesystem::path& file) {
-  // The message board shows 70 cells of a line; no more is kept.
+std::optional<Refusal> loadShown(std::vector<std::string>& table, std::size_t shown,
+                                 std::string_view whatFile, const std::filesystem::path& file) {
+  // The message board shows 70 cells of a line and the cycle `shown` lines;
+  // no more is kept, and nothing after them is read.
   auto failed = readLines(
       file,
       [&](std::string_view line, bool) {
         table.emplace_back(line);
-        return true;
+        return table.size() < shown;
       },
       messageBoardCells, LongLines::Cut);
   if (failed) return fileRefusal(whatFile, file, *failed);
@@ -202,11 +203,11 @@ std::optional<Refusal> loadAll(std::vector<std::string>& table, std::string_view
 }  // namespace
 
 std::optional<Refusal> loadFlashLines(LessonTables& tables, const std::filesystem::path& file) {
-  return loadAll(tables.flashLines, "flash", file);
+  return loadShown(tables.flashLines, flashCycleLines, "flash", file);
 }
 
 std::optional<Refusal> loadEndingFlashLines(LessonTables& tables, const std::filesystem::path& file) {
-  return loadAll(tables.endingFlashLines, "ending flash", file);
+  return loadShown(tables.endingFlashLines, endingFlashCycleLines, "ending flash", file);
 }
 
 }  // namespace keyloft

@@ -47,9 +47,14 @@ struct LessonTables {
       lessonRows;  // one more than a lesson may have: the 102nd is stored before the count test
   std::array<std::string, 321> guideTexts;
   std::array<std::string, 42> typedChars;
-  std::vector<std::string> flashLines;
-  std::vector<std::string> endingFlashLines;
+  std::vector<std::string> flashLines;        // the lines the start-up cycle shows
+  std::vector<std::string> endingFlashLines;  // the lines the ending cycle shows
 };
+
+// How many lines of each flash file the cycles show: the first five of the
+// start-up file, the first two of the ending file.
+inline constexpr std::size_t flashCycleLines = 5;
+inline constexpr std::size_t endingFlashCycleLines = 2;
 
 // How a line longer than the limit is handed over: cut at lineLimit + 1
 // characters with reading stopped there (a lesson row, refused at once), or
@@ -79,7 +84,8 @@ inline constexpr std::size_t messageBoardCells = 70;
 // shown as UTF-8; bytes that are not UTF-8 show as U+FFFD.
 Refusal fileRefusal(std::string_view whatFile, const std::filesystem::path& file, std::string_view reason);
 
-// The two flash loaders: every line in file order, nothing tested.
+// The two flash loaders: the lines their cycle shows, in file order, nothing
+// tested. Reading stops there, so a file of any length costs what is shown.
 std::optional<Refusal> loadFlashLines(LessonTables& tables, const std::filesystem::path& file);
 std::optional<Refusal> loadEndingFlashLines(LessonTables& tables, const std::filesystem::path& file);
 

@@ -3,12 +3,17 @@
 #include "singlecopy.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <functional>
 
@@ -108,6 +113,125 @@ TEST_F(SingleCopyTest, DamagedLockDoesNotLockOut) {
     QDir(path).removeRecursively();
     QFile::remove(path);
   }
+}
+
+// Without a runtime folder of the user's own, the lock goes to a folder in the
+// user's cache made for the user alone, never to the shared temp folder,
+// where another user could plant a lock. A cache folder that is not the
+// user's own holds no lock at all.
+TEST(SingleCopyFolder, OnlyAFolderOfTheUsersOwnHoldsTheLock) {
+  const suitetest::ScratchFolder root("singlecopy-folders");
+  const std::filesystem::path cache = root / "cache", open = root / "open", other = root / "other";
+  std::filesystem::create_directories(open);
+  ::chmod(open.c_str(), 0777);
+  std::filesystem::create_directories(other);
+  const std::string ownCache = (cache / "prog").native();
+  qputenv("XDG_CACHE_HOME", cache.c_str());
+  struct Restore {
+    QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    ~Restore() {
+      qunsetenv("XDG_CACHE_HOME");
+      qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+  } restore;
+  const auto mode = [](const std::string& dir) {
+    struct stat st {};
+    return ::lstat(dir.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+  const struct {
+    const char* what;
+    const char* runtime;  // nullptr: not set
+    std::function<void()> before;
+    std::string folder;  // where the lock goes, empty for nowhere
+  } rows[] = {
+      {"no runtime folder", nullptr, [] {}, ownCache},
+      {"a relative runtime folder", "run", [] {}, ownCache},
+      {"a runtime folder anyone may write in", open.c_str(), [] {}, ownCache},
+      {"a cache folder others could write in", nullptr, [&] { ::chmod(ownCache.c_str(), 0777); }, ownCache},
+      {"a cache folder that is a link elsewhere", nullptr,
+       [&] {
+         std::filesystem::remove_all(ownCache);
+         std::filesystem::create_directory_symlink(other, ownCache);
+       },
+       ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (r.runtime)
+      qputenv("XDG_RUNTIME_DIR", r.runtime);
+    else
+      qunsetenv("XDG_RUNTIME_DIR");
+    r.before();
+    {
+      SingleCopy copy(QStringLiteral("Prog"));
+      EXPECT_FALSE(copy.anotherCopyRunning());
+      if (r.folder.empty()) {
+        EXPECT_TRUE(copy.lockPath().isEmpty()) << copy.lockPath().toStdString();
+      } else {
+        EXPECT_EQ(copy.lockPath(), QFile::decodeName(QByteArray::fromStdString(r.folder + "/Prog.lock")));
+        EXPECT_EQ(mode(r.folder), 0700u);
+        EXPECT_TRUE(SingleCopy(QStringLiteral("Prog")).anotherCopyRunning());
+      }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(open));
+    EXPECT_TRUE(std::filesystem::is_empty(other));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(qgetenv("TMPDIR").toStdString()) / "Prog.lock"));
+  }
+}
+
+// A lock naming a live process of another user is no copy of ours, however
+// it came there (a dead copy's number given to another user's process): the
+// program starts and takes the lock over.
+TEST_F(SingleCopyTest, LockOfAnotherUsersProcessIsTakenOver) {
+  pid_t stranger = 0;
+  if (::geteuid() == 0) {
+    stranger = ::fork();
+    ASSERT_GE(stranger, 0);
+    if (stranger == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+      for (;;) ::pause();
+    }
+  } else {
+    struct stat init {};
+    if (::stat("/proc/1", &init) != 0 || init.st_uid == ::geteuid())
+      GTEST_SKIP() << "no process of another user";
+  }
+  struct Reap {
+    pid_t pid;
+    ~Reap() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } reap{stranger};
+  const pid_t other = stranger > 0 ? stranger : 1;
+  // Wait until the child has become the other user.
+  for (int i = 0; i < 1000; ++i) {
+    struct stat st {};
+    if (::stat(("/proc/" + std::to_string(other)).c_str(), &st) == 0 && st.st_uid != ::geteuid()) break;
+    ::usleep(10000);
+  }
+
+  // A lock as a copy writes it, with the other process's number in it.
+  const QString path = suitetest::qtPath(runtime_.path()) + QStringLiteral("/Prog.lock");
+  QByteArray content;
+  {
+    QLockFile real(path);
+    ASSERT_TRUE(real.tryLock(0));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    content = f.readAll();
+  }
+  content = QByteArray::number(other) + content.mid(content.indexOf('\n'));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+  }
+  SingleCopy copy(QStringLiteral("Prog"));
+  EXPECT_FALSE(copy.anotherCopyRunning());
+  EXPECT_TRUE(SingleCopy(QStringLiteral("Prog")).anotherCopyRunning()) << "the lock is ours now";
 }
 
 // The child of the test above, run only by it: takes the lock and waits to be killed.

@@ -83,6 +83,20 @@ TEST_F(LessonFolder, ReportsEveryFaultAtOnce) {
             "messages\n");
 }
 
+// Flash lines past what the cycles show are never seen by a student; a
+// message too long for the board is named only where it is shown.
+TEST_F(LessonFolder, FlashLinesNeverShown) {
+  writeSound();
+  write("Flash.txt", repeat("Ready?", 6));
+  write("EndingFlash.txt", repeat("Well done", 2) + repeat(std::string(80, 'w'), 38));
+  EXPECT_EQ(
+      report(),
+      "tt/Flash.txt:6: warning: has 6 lines; the start-up cycle shows only the first 5, so line 6 is "
+      "never shown\n"
+      "tt/EndingFlash.txt:3: warning: has 40 lines; the ending cycle shows only the first 2, so lines 3 "
+      "to 40 are never shown\n");
+}
+
 // The lesson limits at their edges: what the checker calls an error is what
 // the drill refuses, and the error names the line at fault.
 TEST_F(LessonFolder, LessonVerdictMatchesTheDrill) {
@@ -188,6 +202,9 @@ TEST_F(LessonFolder, FormsAndLongLines) {
       // The misread Cyrillic letter's second byte is an en dash.
       "tt/ex.txt:1: warning: column 8: '\u2013' is not on the keyboard: a student types '-' and is "
       "judged wrong (first place in the lesson)\n"
+      // Its sixth line is too long for the board, but never shown at all.
+      "tt/Flash.txt:6: warning: has 6 lines; the start-up cycle shows only the first 5, so line 6 is "
+      "never shown\n"
       "tt/EndingFlash.txt: note: read as UTF-8: the file starts with a byte-order mark\n"
       "tt/EndingFlash.txt: warning: holds characters Windows-1252 does not have, which Keyloft shows as "
       "'?'; convert it with: iconv -f UTF-8 -t WINDOWS-1252//TRANSLIT 'tt/EndingFlash.txt' > "
@@ -210,47 +227,49 @@ TEST_F(LessonFolder, UnreadableFilesAndAMissingFolder) {
 class Tool : public LessonFolder {
  protected:
   using Run = suitetest::CommandRun;
-  static Run run(const fs::path& exe, const std::string& args) {
-    return suitetest::runCommand("'" + exe.string() + "' " + args + " 2>&1");
+  static Run run(const fs::path& exe, const std::vector<std::string>& args) {
+    return suitetest::runProgram(exe, args);
   }
+  // A copy of the tool in `dir`, by the name it has on this system.
   fs::path copyTool(const fs::path& dir) {
+    const fs::path exe = dir / fs::path(KEYLOFT_CHECK_EXE).filename();
     fs::create_directories(dir);
-    fs::copy_file(KEYLOFT_CHECK_EXE, dir / "keyloft-check");
-    return dir / "keyloft-check";
+    fs::copy_file(KEYLOFT_CHECK_EXE, exe);
+    return exe;
   }
 };
 
 TEST_F(Tool, ExitStatusSaysWhetherKeyloftWouldStart) {
   writeSound();
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'").status, 0);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {suitetest::u8string(tt_)}).status, 0);
   write("ex.txt", "ab \r\n");
-  const Run warned = run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'");
+  const Run warned = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(tt_)});
   EXPECT_EQ(warned.status, 0);
   EXPECT_NE(warned.out.find("ex.txt:1: warning:"), std::string::npos) << warned.out;
   write("ex.txt", "\r\n");
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'").status, 1);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {suitetest::u8string(tt_)}).status, 1);
   // Named by the program's folder, it checks the tt inside.
-  const Run parent = run(KEYLOFT_CHECK_EXE, "'" + root_.string() + "'");
+  const Run parent = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(root_)});
   EXPECT_EQ(parent.status, 1);
   EXPECT_EQ(parent.out,
             (tt_ / "ex.txt").string() + ":1: error: empty row; every row needs at least one character\n");
   // A tt that is a link loop: the files are named below it, with the reason.
   fs::remove_all(tt_);
   fs::create_symlink("tt", tt_);
-  const Run loop = run(KEYLOFT_CHECK_EXE, "'" + root_.string() + "'");
+  const Run loop = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(root_)});
   EXPECT_EQ(loop.status, 1);
   EXPECT_EQ(loop.out.find((tt_ / "Title1.txt").string() +
                           ": error: the file cannot be read (Too many levels of symbolic links)"),
             0u)
       << loop.out;
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "a b").status, 2);
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "--folder").status, 2);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"a", "b"}).status, 2);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"--folder"}).status, 2);
 }
 
 TEST_F(Tool, DefaultFolderIsTheLessonBesideTheToolOrBesideKeyloft) {
   // Laid out like the suite: tools/ beside Keyloft/.
   write(root_ / "suite/Keyloft/tt/ex.txt", "\r\n");
-  const Run shipped = run(copyTool(root_ / "suite/tools"), "");
+  const Run shipped = run(copyTool(root_ / "suite/tools"), {});
   EXPECT_EQ(shipped.status, 1);
   EXPECT_EQ(shipped.out.find((fs::canonical(root_) / "suite/Keyloft/tt/Title1.txt").string() + ": error:"),
             0u)
@@ -258,7 +277,7 @@ TEST_F(Tool, DefaultFolderIsTheLessonBesideTheToolOrBesideKeyloft) {
 
   // Copied into a Keyloft folder, it checks that folder's tt.
   write(root_ / "mine/tt/ex.txt", "\r\n");
-  const Run beside = run(copyTool(root_ / "mine"), "");
+  const Run beside = run(copyTool(root_ / "mine"), {});
   EXPECT_EQ(beside.out.find((fs::canonical(root_) / "mine/tt/Title1.txt").string() + ": error:"), 0u)
       << beside.out;
 }

@@ -1,5 +1,5 @@
 // Help > Progress without its module: a module that is missing, is not a
-// library, or lacks the entry point gives a message box saying so, no
+// library, is cut short or lacks the entry point gives a message box saying so, no
 // window and nothing of Qt Charts loaded, and the drill goes on; once the
 // module is there the same menu item opens the window.
 #include <gtest/gtest.h>
@@ -37,11 +37,17 @@ TEST(ProgressModule, AMessageInPlaceOfTheWindowUntilTheModuleIsThere) {
   const std::filesystem::path notALibrary = dir.write(kProgressModuleFileName,
                                                       "\x7f"
                                                       "ELF but nothing after it\n");
+  // A copy cut short, as a broken download or a full disc leaves it.
+  const std::filesystem::path cut = dir / "cut" / kProgressModuleFileName;
+  std::filesystem::create_directory(cut.parent_path());
+  std::filesystem::copy_file(progressModule().file(), cut);
+  std::filesystem::resize_file(cut, 8000);
   const struct {
     const char* what;
     std::filesystem::path file;
   } broken[] = {{"missing", dir / "absent" / kProgressModuleFileName},
                 {"not a library", notALibrary},
+                {"cut short", cut},
                 {"no entry point", WITHOUT_ENTRY}};
 
   suitetest::LessonFolder lesson("abc\r\n");

@@ -43,7 +43,7 @@ TEST_F(Drill, StartUpLook) {
   EXPECT_TRUE(form.Timer1.running);
   EXPECT_FALSE(form.Timer2.running);
   EXPECT_FALSE(form.Timer3.running);
-  EXPECT_EQ(form.tables.flashLines.size(), 7u);
+  EXPECT_EQ(form.tables.flashLines.size(), 5u) << "the cycle shows five; the rest is not kept";
   EXPECT_EQ(form.tables.endingFlashLines.size(), 2u);
 }
 

@@ -6,6 +6,7 @@
 #include "fakeplatform.h"
 #include "lessonfiles.h"
 #include "lessonfolder.h"
+#include "unreadablefile.h"
 
 namespace keyloft {
 namespace {
@@ -153,12 +154,12 @@ TEST(FileRefusal, NamesTheFileAndReason) {
   }
 }
 
-// A file that opens but whose read fails, for root too: /proc/self/mem is a
-// regular file, and reading at offset 0 (never mapped) fails with EIO.
+// A plain file whose bytes cannot be read, for root too.
 TEST(FileRefusal, UnreadableFile) {
   TempDir dir;
   auto p = dir.path() / "locked.txt";
-  std::filesystem::create_symlink("/proc/self/mem", p);
+  const suitetest::UnreadableFile locked(p);
+  ASSERT_TRUE(locked.made());
   LessonTables tables;
   auto r = loadEndingFlashLines(tables, p);
   ASSERT_TRUE(r);
@@ -296,7 +297,7 @@ TEST(GetGuideX, LinesPastTheTableAreIgnored) {
   EXPECT_EQ(tables.guideTexts[320], "320");
 }
 
-TEST(FlashLines, EveryLineInOrderIncludingEmptyOnes) {
+TEST(FlashLines, TheLinesShownInOrderIncludingEmptyOnes) {
   TempDir dir;
   LessonTables tables;
   // The board shows 70 cells of a message; the rest is not kept.
@@ -305,6 +306,18 @@ TEST(FlashLines, EveryLineInOrderIncludingEmptyOnes) {
   EXPECT_EQ(tables.flashLines, (std::vector<std::string>{"one", "", std::string(70, 'm'), "last"}));
   ASSERT_FALSE(loadEndingFlashLines(tables, dir.write("EndingFlash.txt", "")));
   EXPECT_TRUE(tables.endingFlashLines.empty());
+}
+
+// The cycles show the first five and the first two lines: only those are
+// kept, however long the file goes on after them.
+TEST(FlashLines, NoMoreThanTheCycleShows) {
+  TempDir dir;
+  LessonTables tables;
+  const std::string rest = std::string(8 << 20, 'x') + "\xFF\xFE\r\n";
+  ASSERT_FALSE(loadFlashLines(tables, dir.write("Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n" + rest)));
+  EXPECT_EQ(tables.flashLines, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  ASSERT_FALSE(loadEndingFlashLines(tables, dir.write("EndingFlash.txt", "one\ntwo\nthree\n" + rest)));
+  EXPECT_EQ(tables.endingFlashLines, (std::vector<std::string>{"one", "two"}));
 }
 
 }  // namespace

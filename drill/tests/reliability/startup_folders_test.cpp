@@ -110,7 +110,7 @@ TEST_F(KeyloftStartUp, ContentOfEveryKindStartsOrIsRefusedByTheLessonRules) {
        {},
        [&](keyloft::KeyloftWindow& w) {
          rowsAre({"one", "two", "three"})(w);
-         EXPECT_EQ(w.form().tables.endingFlashLines, (std::vector<std::string>{"one", "two", "three"}));
+         EXPECT_EQ(w.form().tables.endingFlashLines, (std::vector<std::string>{"one", "two"}));
        }},
       {"mixed line ends",
        everyFile("one\r\ntwo\nthree\rfour\n\r"),

@@ -1,5 +1,5 @@
 // The strip without its media module: a module that is missing, is not a
-// library, or lacks the entry point leaves the item at "Cannot play", the
+// library, is cut short or lacks the entry point leaves the item at "Cannot play", the
 // controls as they were and nothing of the media framework loaded; once the
 // module is there the same strip plays.
 #include <gtest/gtest.h>
@@ -42,11 +42,17 @@ TEST(MediaModule, CannotPlayWithoutItThenPlaysOnceThere) {
         f);
     std::fclose(f);
   }
+  // A copy cut short, as a broken download or a full disc leaves it.
+  const std::filesystem::path cut = dir.path() / "cut" / media::kModuleFileName;
+  std::filesystem::create_directory(cut.parent_path());
+  std::filesystem::copy_file(media::moduleFile(), cut);
+  std::filesystem::resize_file(cut, 8000);
   const struct {
     const char* what;
     std::filesystem::path file;
   } broken[] = {{"missing", dir.path() / "absent" / media::kModuleFileName},
                 {"not a library", notALibrary},
+                {"cut short", cut},
                 {"no entry point", WITHOUT_ENTRY}};
 
   const QString item = clip(QStringLiteral("a.wav"));
