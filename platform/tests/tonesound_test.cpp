@@ -127,7 +127,9 @@ TEST_F(SoundServer, TonesSoundWholeAtTheirPitchAndInTurn) {
 }
 
 // A sound server that stops taking samples holds the tone thread in its
-// write; the player still goes at once, so the program can end.
+// write; the player goes without waiting on it, so the program ends at
+// once. (It waited 2 s, which kept the process on after its window.) Once
+// the server goes on, the thread ends by itself.
 TEST_F(SoundServer, AStalledServerDoesNotHoldUpTheEnd) {
   auto beeper = std::make_unique<tone::Beeper>();
   beeper->beep(4000, 20);
@@ -136,10 +138,12 @@ TEST_F(SoundServer, AStalledServerDoesNotHoldUpTheEnd) {
   for (int i = 0; i < 5; ++i) beeper->beep(500, 1000);
   QTest::qWait(300);  // the tone thread is in its write by now
   auto ended = std::async(std::launch::async, [&] { beeper.reset(); });
-  const bool inTime = ended.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+  // A bound far above what a call that waits for nothing takes, and below
+  // any wait for the server.
+  const bool atOnce = ended.wait_for(std::chrono::milliseconds(1000)) == std::future_status::ready;
   kill(static_cast<pid_t>(server_.processId()), SIGCONT);
   ended.wait();
-  EXPECT_TRUE(inTime) << "the player waited on the stalled server";
+  EXPECT_TRUE(atOnce) << "the player waited on the stalled server";
 }
 
 }  // namespace
