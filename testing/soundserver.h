@@ -64,7 +64,8 @@ class SoundServer {
     return server_.state() == QProcess::Running && ::kill(static_cast<pid_t>(server_.processId()), s) == 0;
   }
 
-  ScratchFolder dir_{"sound"};
+  // A socket path may hold 108 bytes: kept short wherever the checkout lies.
+  ScratchFolder dir_{"sound", ScratchFolder::Place::ShortPath};
   QProcessEnvironment env_;
   QProcess server_;
   QString address_;

@@ -1,6 +1,7 @@
 // Keyloft: a typing drill that reads its lesson from the tt folder beside
 // the program, and keeps the student's runs in the desktop's data folder.
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
   endsignal::install(&window, [&window, &ended] {
     ended = true;
     window.close();
+    // Written before the answer: Windows may end the process right after it.
+    if (keyloft::HistoryService* history = window.history()) history->settle(std::chrono::seconds(2));
     QCoreApplication::exit(0);
   });
   if (auto code = window.startUp(programfolder::path())) endNow(window, *code);
