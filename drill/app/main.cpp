@@ -12,7 +12,9 @@
 #include "appidentity.h"
 #include "commandline.h"
 #include "displayplatform.h"
+#include "drilloptions.h"
 #include "endsignal.h"
+#include "files/userfolders.h"
 #include "historyfile.h"
 #include "keyloftwindow.h"
 #include "programfolder.h"
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   appidentity::set("Keyloft");
   keyloft::KeyloftWindow window;
-  window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  window.keepHistory(keyloft::historyPath());
+  window.keepOptions(keyloft::optionsFile(files::stateFolder("keyloft")));
   openWindow = &window;
   std::atexit(keepRunAtExit);
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "paths.h"
 #include "playergeometry.h"
 #include "scratchfolder.h"
 
@@ -50,8 +51,10 @@ struct Program {
       }
     }
   }
-  std::string path(const std::string& rel = {}) const {
-    return rel.empty() ? dir.path().native() : (dir / rel).native();
+  // rel with '/' between its names, which become the system's separators.
+  std::string path(std::string rel = {}) const {
+    std::replace(rel.begin(), rel.end(), '/', files::separator);
+    return rel.empty() ? files::fromPath(dir.path()) : files::join(files::fromPath(dir.path()), rel);
   }
   suitetest::ScratchFolder dir{"frmplayer"};
 };
@@ -163,6 +166,25 @@ TEST_F(PlayerChoice, MediaDescribesPlaysExpandsAndCentresVertically) {
   EXPECT_FALSE(form.playerShown());
   EXPECT_EQ(form.playing, program.path("Alpha/two.mp3"));
   EXPECT_EQ(form.placement, Placement::None);
+}
+
+// What the window plays and marks comes from the form's answer, not from its indexes.
+TEST_F(PlayerChoice, AnswersWithThePickedChapterAndItem) {
+  auto pick = [this] {
+    const std::string* c = form.pickedChapter();
+    const std::string* i = form.pickedItem();
+    return std::pair(c ? *c : "-", i ? *i : "-");
+  };
+  using Pick = std::pair<std::string, std::string>;
+  EXPECT_EQ(pick(), (Pick{"-", "-"}));
+  form.chapterChoice(chapter("Alpha"));
+  EXPECT_EQ(pick(), (Pick{"Alpha", "-"}));
+  form.mediaChoice(media("two.mp3"));
+  EXPECT_EQ(pick(), (Pick{"Alpha", "two.mp3"}));
+  form.mediaChoice(7);
+  EXPECT_EQ(pick(), (Pick{"Alpha", "two.mp3"})) << "a choice out of range changes nothing";
+  form.chapterChoice(chapter("Beta"));
+  EXPECT_EQ(pick(), (Pick{"Beta", "-"})) << "the item playing on is not one of this chapter";
 }
 
 TEST_F(PlayerChoice, ChapterGoneSinceTheStartSaysWhyAndListsNothing) {
