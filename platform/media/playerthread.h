@@ -90,6 +90,9 @@ class PlayerThread : public QObject {
   // Runs job on the playback thread as its next work: tests hold the
   // thread with it, as a deadlock in the media framework would.
   void runOnPlaybackThread(std::function<void()> job);
+  // Runs job with the player itself, as the playback thread's next work:
+  // tests play the media framework's part with it (a late report).
+  void runWithPlayer(std::function<void(QMediaPlayer&)> job);
   // Runs on every playback thread just before its player is made: tests
   // hold the start there, as a hung sound server holds the framework's.
   static void setStartHold(std::function<void()> hold);

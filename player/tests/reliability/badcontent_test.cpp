@@ -345,7 +345,7 @@ TEST_F(ChapterviewBadContent, ChapterVanishesBeforeAMediaChoice) {
   EXPECT_EQ(outerHeight(), kExpanded);
   pickChapter("Beta");
   clickMedia("four.wav");
-  EXPECT_TRUE(playsBeyond(200));
+  EXPECT_TRUE(playsBeyond(200)) << playerState();
 }
 
 // Neither document beside the program: both menus do nothing visible.
