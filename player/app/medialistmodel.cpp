@@ -2,8 +2,9 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QFile>
 #include <QStyle>
+
+#include "pathtext.h"
 
 namespace chapterview {
 
@@ -23,7 +24,7 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return QFile::decodeName(QByteArray::fromStdString(name));
+      return pathtext::toQt(name);
     case NativeNameRole:
       return QByteArray::fromStdString(name);
     case Qt::DecorationRole:
