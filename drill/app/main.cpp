@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   appidentity::set("Keyloft");
   keyloft::KeyloftWindow window;
-  window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  window.keepHistory(keyloft::historyPath());
   window.keepOptions(keyloft::optionsFile(files::stateFolder("keyloft")));
   openWindow = &window;
   std::atexit(keepRunAtExit);

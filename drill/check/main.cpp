@@ -9,19 +9,28 @@
 #include <string>
 #include <system_error>
 
+#include "arguments.h"
 #include "commandline.h"
+#include "executablefolder.h"
+#include "fileinfo.h"
 #include "lessoncheck.h"
-#include "programfolder.h"
+#include "paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path defaultFolder() {
+std::string defaultFolder() {
+  const std::string dir = files::programFolder();
+  const std::string tt = files::join(dir, "tt");
+  if (files::fileInfo(tt).kind == files::Kind::Folder) return tt;
+  return files::join(files::join(files::fromPath(files::toPath(dir).parent_path()), "Keyloft"), "tt");
+}
+
+// Whatever is there by the name, a dangling link included.
+bool somethingAt(const std::string& path) {
   std::error_code ec;
-  const fs::path dir = programfolder::path();
-  if (fs::is_directory(dir / "tt", ec)) return dir / "tt";
-  return dir.parent_path() / "Keyloft" / "tt";
+  return fs::exists(fs::symlink_status(files::toPath(path), ec));
 }
 
 constexpr const char* kHelp =
@@ -44,13 +53,14 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path folder;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (commandline::isHelp(argv[i])) return commandline::printHelp(argv, kHelp);
-    if (commandline::isVersion(argv[i])) return commandline::printVersion(argv);
-    if (arg.size() > 1 && arg[0] == '-') return commandline::refuse(argv, "unrecognized option", argv[i]);
-    if (!folder.empty()) return commandline::refuse(argv, "more than one folder given:", argv[i]);
+  const std::vector<std::string> args = files::arguments(argc, argv);
+  std::string folder;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (commandline::isHelp(arg.c_str())) return commandline::printHelp(argv, kHelp);
+    if (commandline::isVersion(arg.c_str())) return commandline::printVersion(argv);
+    if (arg.size() > 1 && arg[0] == '-') return commandline::refuse(argv, "unrecognized option", arg.c_str());
+    if (!folder.empty()) return commandline::refuse(argv, "more than one folder given:", arg.c_str());
     folder = arg;
   }
   if (folder.empty()) {
@@ -59,10 +69,8 @@ int main(int argc, char** argv) {
     // Named by the program's folder rather than the lesson's. Whatever is
     // there by the name tt counts, a link loop included, so that the report
     // names the files Keyloft would fail on.
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(folder / "ex.txt", ec)) &&
-        fs::exists(fs::symlink_status(folder / "tt", ec)))
-      folder /= "tt";
+    if (!somethingAt(files::join(folder, "ex.txt")) && somethingAt(files::join(folder, "tt")))
+      folder = files::join(folder, "tt");
   }
   const auto findings = keyloft::checkLessonFolder(folder);
   std::fputs(check::formatReport(findings).c_str(), stdout);

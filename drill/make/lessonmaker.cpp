@@ -7,6 +7,7 @@
 #include "codepage.h"
 #include "keyboardlayout.h"
 #include "lessonfiles.h"
+#include "paths.h"
 #include "shippedtexts.h"
 #include "utf8text.h"
 
@@ -356,24 +357,26 @@ LessonFiles lessonFiles(const std::vector<std::string>& rows, const std::string&
   return f;
 }
 
-std::optional<std::string> writeLessonFolder(const fs::path& folder, const LessonFiles& files, bool force) {
-  const std::string shown = codepage::utf8OrReplaced(folder.native());
+std::optional<std::string> writeLessonFolder(const std::string& folderName, const LessonFiles& lesson,
+                                             bool force) {
+  const fs::path folder = files::toPath(folderName);
+  const std::string shown = codepage::utf8OrReplaced(folderName);
   std::error_code ec;
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return shown + " exists and is not a folder";
   if (!force && fs::is_directory(folder, ec) && !fs::is_empty(folder, ec))
     return shown + " exists and is not empty (--force writes the five lesson files into it)";
   fs::create_directories(folder, ec);
   if (ec) return "cannot make " + shown + ": " + ec.message();
-  const std::pair<const char*, const std::string*> out[] = {{"Title1.txt", &files.title},
-                                                            {"guideX1.txt", &files.guide},
-                                                            {"ex.txt", &files.lesson},
-                                                            {"Flash.txt", &files.flash},
-                                                            {"EndingFlash.txt", &files.endingFlash}};
+  const std::pair<const char*, const std::string*> out[] = {{"Title1.txt", &lesson.title},
+                                                            {"guideX1.txt", &lesson.guide},
+                                                            {"ex.txt", &lesson.lesson},
+                                                            {"Flash.txt", &lesson.flash},
+                                                            {"EndingFlash.txt", &lesson.endingFlash}};
   for (const auto& [name, bytes] : out) {
     std::ofstream f(folder / name, std::ios::binary | std::ios::trunc);
     f << *bytes;
     f.close();
-    if (!f) return "cannot write " + codepage::utf8OrReplaced((folder / name).native());
+    if (!f) return "cannot write " + codepage::utf8OrReplaced(files::join(folderName, name));
   }
   return std::nullopt;
 }

@@ -5,10 +5,6 @@
 // The first makes a lesson of any text; the second a practice lesson of the
 // characters missed most in the student's run history. What was changed or
 // left out is reported as "file:line: note: ..."; a refusal is one line, exit 2.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +14,13 @@
 #include <system_error>
 #include <vector>
 
+#include "arguments.h"
 #include "codepage.h"
 #include "commandline.h"
+#include "file.h"
 #include "historyfile.h"
 #include "lessonmaker.h"
+#include "paths.h"
 #include "weakkeys.h"
 
 namespace fs = std::filesystem;
@@ -65,21 +64,22 @@ int usage(char** argv) {
   return 2;
 }
 
-std::string shown(const fs::path& p) {
-  return codepage::utf8OrReplaced(p.native());
+std::string shown(const std::string& p) {
+  return codepage::utf8OrReplaced(p);
 }
 
 // A folder that would be refused anyway is refused before a long text is read.
-std::optional<std::string> outputRefused(const fs::path& folder, bool force) {
+std::optional<std::string> outputRefused(const std::string& folderName, bool force) {
+  const fs::path folder = files::toPath(folderName);
   std::error_code ec;
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
-    return shown(folder) + " exists and is not a folder";
+    return shown(folderName) + " exists and is not a folder";
   if (!force && fs::is_directory(folder, ec) && !fs::is_empty(folder, ec))
-    return shown(folder) + " exists and is not empty (--force writes the five lesson files into it)";
+    return shown(folderName) + " exists and is not empty (--force writes the five lesson files into it)";
   return std::nullopt;
 }
 
-int write(const fs::path& folder, const std::vector<std::string>& rows, const std::string& title,
+int write(const std::string& folder, const std::vector<std::string>& rows, const std::string& title,
           bool force) {
   if (const auto problem = keyloft::writeLessonFolder(folder, keyloft::lessonFiles(rows, title), force))
     return refuse(*problem);
@@ -88,24 +88,21 @@ int write(const fs::path& folder, const std::vector<std::string>& rows, const st
   return 0;
 }
 
-int fromText(const fs::path& input, const fs::path& folder, std::optional<std::string> title, bool force) {
+int fromText(const std::string& input, const std::string& folder, std::optional<std::string> title,
+             bool force) {
   if (const auto r = outputRefused(folder, force)) return refuse(*r);
-  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return refuse("cannot read " + shown(input) + ": " + std::strerror(errno));
+  std::error_code ec;
+  const files::File f = files::File::open(input, files::File::Mode::Read, ec);
+  if (!f) return refuse("cannot read " + shown(input) + ": " + ec.message());
   keyloft::LessonMaker maker;
   std::vector<char> buf(std::size_t{1} << 20);
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return refuse("cannot read " + shown(input) + ": " + std::strerror(err));
-    }
+  for (std::uint64_t at = 0;;) {
+    const std::size_t n = f.readAt(buf.data(), buf.size(), at, ec);
+    if (ec) return refuse("cannot read " + shown(input) + ": " + ec.message());
     if (n == 0) break;
-    maker.feed(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    at += n;
+    maker.feed(std::string_view(buf.data(), n));
   }
-  ::close(fd);
   const keyloft::LessonDraft draft = maker.finish();
   if (draft.rows.empty())
     return refuse("nothing in " + shown(input) +
@@ -116,13 +113,13 @@ int fromText(const fs::path& input, const fs::path& folder, std::optional<std::s
     else
       std::fprintf(stderr, "%s: note: %s\n", shown(input).c_str(), note.text.c_str());
   }
-  std::string t = keyloft::toLessonText(title ? *title : input.stem().native());
+  std::string t = keyloft::toLessonText(title ? *title : files::fromPath(files::toPath(input).stem()));
   if (t.empty()) t = "Lesson";
   return write(folder, draft.rows, t, force);
 }
 
-int weakKeys(const fs::path& folder, fs::path history, bool force) {
-  if (history.empty()) history = keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+int weakKeys(const std::string& folder, std::string history, bool force) {
+  if (history.empty()) history = keyloft::historyPath();
   if (history.empty()) return refuse("no run history: there is no home folder to find it in (use --from)");
   if (const auto r = outputRefused(folder, force)) return refuse(*r);
   keyloft::MissTotals totals;
@@ -148,27 +145,29 @@ int main(int argc, char** argv) {
   std::vector<std::string> plain;
   std::optional<std::string> title, from;
   bool force = false, weak = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (commandline::isHelp(argv[i])) {
+  const std::vector<std::string> args = files::arguments(argc, argv);
+  const std::size_t count = args.size();
+  for (std::size_t i = 1; i < count; ++i) {
+    const std::string& a = args[i];
+    if (commandline::isHelp(a.c_str())) {
       return commandline::printHelp(argv, kHelp);
     }
-    if (commandline::isVersion(argv[i])) return commandline::printVersion(argv);
+    if (commandline::isVersion(a.c_str())) return commandline::printVersion(argv);
     if (a == "--force") {
       force = true;
     } else if (a == "--weak-keys") {
       weak = true;
-    } else if ((a == "--title" || a == "--from") && i + 1 < argc) {
-      (a == "--title" ? title : from) = argv[++i];
+    } else if ((a == "--title" || a == "--from") && i + 1 < count) {
+      (a == "--title" ? title : from) = args[++i];
     } else if (a.size() > 1 && a[0] == '-' && a != "--") {
-      return commandline::refuse(argv, "unrecognized option", argv[i]);
+      return commandline::refuse(argv, "unrecognized option", a.c_str());
     } else {
       plain.push_back(a);
     }
   }
   if (weak) {
     if (plain.size() != 1 || title) return usage(argv);
-    return weakKeys(plain[0], from ? fs::path(*from) : fs::path(), force);
+    return weakKeys(plain[0], from.value_or(std::string()), force);
   }
   if (plain.size() != 2 || from) return usage(argv);
   return fromText(plain[0], plain[1], title, force);
