@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <vector>
+
+#include "file.h"
 
 namespace codepage {
 namespace {
@@ -117,15 +120,16 @@ bool isAscii(std::string_view bytes) {
 }
 
 std::optional<FormSniffer> sniffFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+  // A pipe would wait for a writer and a device never end: plain files only.
+  std::error_code ec;
+  const files::File f = files::File::open(path, files::File::Mode::Read, ec);
+  if (!f || f.info(ec).kind != files::Kind::File || ec) return std::nullopt;
   FormSniffer sniffer;
   std::vector<char> buffer(1 << 20);
-  std::size_t got;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) sniffer.feed({buffer.data(), got});
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
+  std::uint64_t at = 0;
+  for (std::size_t got; (got = f.readAt(buffer.data(), buffer.size(), at, ec)) > 0; at += got)
+    sniffer.feed({buffer.data(), got});
+  if (ec) return std::nullopt;
   return sniffer;
 }
 

@@ -11,6 +11,7 @@
 
 #include "commandline.h"
 #include "lessoncheck.h"
+#include "lessonfiles.h"
 #include "programfolder.h"
 
 namespace fs = std::filesystem;
@@ -56,13 +57,8 @@ int main(int argc, char** argv) {
   if (folder.empty()) {
     folder = defaultFolder();
   } else {
-    // Named by the program's folder rather than the lesson's. Whatever is
-    // there by the name tt counts, a link loop included, so that the report
-    // names the files Keyloft would fail on.
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(folder / "ex.txt", ec)) &&
-        fs::exists(fs::symlink_status(folder / "tt", ec)))
-      folder /= "tt";
+    // Named by the program's folder rather than the lesson's.
+    folder = keyloft::lessonFolderNamed(folder);
   }
   const auto findings = keyloft::checkLessonFolder(folder);
   std::fputs(check::formatReport(findings).c_str(), stdout);

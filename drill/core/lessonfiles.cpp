@@ -174,6 +174,15 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
   return std::nullopt;
 }
 
+std::filesystem::path lessonFolderNamed(const std::filesystem::path& named) {
+  std::error_code ec;
+  const auto there = [&](const char* name) {
+    return std::filesystem::exists(std::filesystem::symlink_status(named / name, ec));
+  };
+  if (!there("ex.txt") && (there("tt") || there("Keyloft") || there("Keyloft.exe"))) return named / "tt";
+  return named;
+}
+
 Refusal fileRefusal(std::string_view whatFile, const std::filesystem::path& file, std::string_view reason) {
   std::string text = "Cannot open the ";
   text.append(whatFile);

@@ -1,12 +1,13 @@
 #include "lessonmaker.h"
 
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "codepage.h"
 #include "keyboardlayout.h"
 #include "lessonfiles.h"
+#include "paths.h"
+#include "replace.h"
 #include "shippedtexts.h"
 #include "utf8text.h"
 
@@ -370,10 +371,10 @@ std::optional<std::string> writeLessonFolder(const fs::path& folder, const Lesso
                                                             {"Flash.txt", &files.flash},
                                                             {"EndingFlash.txt", &files.endingFlash}};
   for (const auto& [name, bytes] : out) {
-    std::ofstream f(folder / name, std::ios::binary | std::ios::trunc);
-    f << *bytes;
-    f.close();
-    if (!f) return "cannot write " + codepage::utf8OrReplaced((folder / name).native());
+    // Each a new file in the folder: a link there (a planted one, or one to
+    // the files of another lesson) is replaced, never written through.
+    if (!files::writeWhole(files::fromPath(folder / name), *bytes, ec))
+      return "cannot write " + codepage::utf8OrReplaced((folder / name).native()) + ": " + ec.message();
   }
   return std::nullopt;
 }

@@ -5,9 +5,6 @@
 // The first makes a lesson of any text; the second a practice lesson of the
 // characters missed most in the student's run history. What was changed or
 // left out is reported as "file:line: note: ..."; a refusal is one line, exit 2.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +17,11 @@
 
 #include "codepage.h"
 #include "commandline.h"
+#include "file.h"
 #include "historyfile.h"
+#include "lessonfiles.h"
 #include "lessonmaker.h"
+#include "paths.h"
 #include "weakkeys.h"
 
 namespace fs = std::filesystem;
@@ -90,22 +90,23 @@ int write(const fs::path& folder, const std::vector<std::string>& rows, const st
 
 int fromText(const fs::path& input, const fs::path& folder, std::optional<std::string> title, bool force) {
   if (const auto r = outputRefused(folder, force)) return refuse(*r);
-  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return refuse("cannot read " + shown(input) + ": " + std::strerror(errno));
+  std::error_code ec;
+  const files::File f = files::File::open(files::fromPath(input), files::File::Mode::Read, ec);
+  const auto cannotRead = [&](const std::string& why) {
+    return refuse("cannot read " + shown(input) + ": " + why);
+  };
+  if (!f) return cannotRead(ec.message());
+  // A pipe would wait for a writer and a device never end, as Keyloft knows.
+  const files::Kind kind = f.info(ec).kind;
+  if (ec) return cannotRead(ec.message());
+  if (kind == files::Kind::Folder) return cannotRead("it is a folder");
+  if (kind != files::Kind::File) return cannotRead("it is not a plain file");
   keyloft::LessonMaker maker;
   std::vector<char> buf(std::size_t{1} << 20);
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return refuse("cannot read " + shown(input) + ": " + std::strerror(err));
-    }
-    if (n == 0) break;
-    maker.feed(std::string_view(buf.data(), static_cast<std::size_t>(n)));
-  }
-  ::close(fd);
+  std::uint64_t at = 0;
+  for (std::size_t n; (n = f.readAt(buf.data(), buf.size(), at, ec)) > 0; at += n)
+    maker.feed(std::string_view(buf.data(), n));
+  if (ec) return cannotRead(ec.message());
   const keyloft::LessonDraft draft = maker.finish();
   if (draft.rows.empty())
     return refuse("nothing in " + shown(input) +
@@ -147,9 +148,18 @@ int weakKeys(const fs::path& folder, fs::path history, bool force) {
 int main(int argc, char** argv) {
   std::vector<std::string> plain;
   std::optional<std::string> title, from;
-  bool force = false, weak = false;
+  bool force = false, weak = false, optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    // After "--" every word is a name, one that starts with a dash too.
+    if (optionsEnded) {
+      plain.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (commandline::isHelp(argv[i])) {
       return commandline::printHelp(argv, kHelp);
     }
@@ -160,16 +170,18 @@ int main(int argc, char** argv) {
       weak = true;
     } else if ((a == "--title" || a == "--from") && i + 1 < argc) {
       (a == "--title" ? title : from) = argv[++i];
-    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+    } else if (a.size() > 1 && a[0] == '-') {
       return commandline::refuse(argv, "unrecognized option", argv[i]);
     } else {
       plain.push_back(a);
     }
   }
+  // A Keyloft folder named as the output gets the lesson in its tt, where
+  // Keyloft reads it and keyloft-check looks.
   if (weak) {
     if (plain.size() != 1 || title) return usage(argv);
-    return weakKeys(plain[0], from ? fs::path(*from) : fs::path(), force);
+    return weakKeys(keyloft::lessonFolderNamed(plain[0]), from ? fs::path(*from) : fs::path(), force);
   }
   if (plain.size() != 2 || from) return usage(argv);
-  return fromText(plain[0], plain[1], title, force);
+  return fromText(plain[0], keyloft::lessonFolderNamed(plain[1]), title, force);
 }
