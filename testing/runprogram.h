@@ -4,6 +4,7 @@
 // runprogram_win.cpp); no Qt.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace suitetest {
@@ -14,9 +15,11 @@ struct CommandRun {
 };
 
 struct RunOptions {
+  RunOptions(std::filesystem::path folder = {}, std::vector<std::string> env = {}, bool withErrors = true)
+      : folder(std::move(folder)), env(std::move(env)), withErrors(withErrors) {}
   std::filesystem::path folder;  // the working folder; the test's own when empty
   std::vector<std::string> env;  // NAME=value set, or NAME= unset, for the program alone
-  bool withErrors = true;        // standard error joins out; otherwise it is dropped
+  bool withErrors;               // standard error joins out; otherwise it is dropped
 };
 
 // `program` started with `args` (UTF-8 text on Windows, bytes as they are on

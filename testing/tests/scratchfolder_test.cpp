@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "unreadablefile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,6 +44,21 @@ TEST(ScratchFolder, WritesTheBytesAsGivenAndRemovesAFileOrNothing) {
   // Two at once never share a folder.
   const suitetest::ScratchFolder a("same"), b("same");
   EXPECT_NE(a.path(), b.path());
+}
+
+// Listed as a plain file, yet nothing in it can be read, on either system;
+// the folder holding it still goes.
+TEST(UnreadableFile, ListsAsAFileButGivesNoBytes) {
+  const suitetest::ScratchFolder dir("scratch");
+  {
+    const suitetest::UnreadableFile held(dir / "held.txt");
+    ASSERT_TRUE(held.made());
+    EXPECT_TRUE(fs::is_regular_file(dir / "held.txt"));
+    std::ifstream in(dir / "held.txt", std::ios::binary);
+    char c = 0;
+    EXPECT_FALSE(in && in.read(&c, 1)) << "a byte was read";
+  }
+  EXPECT_TRUE(suitetest::removeTree(dir / "held.txt"));
 }
 
 }  // namespace

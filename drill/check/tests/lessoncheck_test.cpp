@@ -250,34 +250,36 @@ TEST_F(LessonFolder, PipesAndDevicesAreRefusedWithoutReadingThem) {
 class Tool : public LessonFolder {
  protected:
   using Run = suitetest::CommandRun;
-  static Run run(const fs::path& exe, const std::string& args) {
-    return suitetest::runCommand("'" + exe.string() + "' " + args + " 2>&1");
+  static Run run(const fs::path& exe, const std::vector<std::string>& args) {
+    return suitetest::runProgram(exe, args);
   }
+  // A copy of the tool in `dir`, by the name it has on this system.
   fs::path copyTool(const fs::path& dir) {
+    const fs::path exe = dir / fs::path(KEYLOFT_CHECK_EXE).filename();
     fs::create_directories(dir);
-    fs::copy_file(KEYLOFT_CHECK_EXE, dir / "keyloft-check");
-    return dir / "keyloft-check";
+    fs::copy_file(KEYLOFT_CHECK_EXE, exe);
+    return exe;
   }
 };
 
 TEST_F(Tool, ExitStatusSaysWhetherKeyloftWouldStart) {
   writeSound();
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'").status, 0);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {suitetest::u8string(tt_)}).status, 0);
   write("ex.txt", "ab \r\n");
-  const Run warned = run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'");
+  const Run warned = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(tt_)});
   EXPECT_EQ(warned.status, 0);
   EXPECT_NE(warned.out.find("ex.txt:1: warning:"), std::string::npos) << warned.out;
   write("ex.txt", "\r\n");
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "'" + tt_.string() + "'").status, 1);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {suitetest::u8string(tt_)}).status, 1);
   // Named by the program's folder, it checks the tt inside.
-  const Run parent = run(KEYLOFT_CHECK_EXE, "'" + root_.string() + "'");
+  const Run parent = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(root_)});
   EXPECT_EQ(parent.status, 1);
   EXPECT_EQ(parent.out,
             (tt_ / "ex.txt").string() + ":1: error: empty row; every row needs at least one character\n");
   // A tt that is a link loop: the files are named below it, with the reason.
   fs::remove_all(tt_);
   fs::create_symlink("tt", tt_);
-  const Run loop = run(KEYLOFT_CHECK_EXE, "'" + root_.string() + "'");
+  const Run loop = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(root_)});
   EXPECT_EQ(loop.status, 1);
   EXPECT_EQ(loop.out.find((tt_ / "Title1.txt").string() +
                           ": error: the file cannot be read (Too many levels of symbolic links)"),
@@ -286,16 +288,16 @@ TEST_F(Tool, ExitStatusSaysWhetherKeyloftWouldStart) {
   // A Keyloft folder whose tt is gone: the tt is what Keyloft would miss.
   fs::remove(tt_);
   write(root_ / "Keyloft", "");
-  const Run noLesson = run(KEYLOFT_CHECK_EXE, "'" + root_.string() + "'");
+  const Run noLesson = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(root_)});
   EXPECT_EQ(noLesson.out, tt_.string() + ": error: no such folder; Keyloft reads its lesson from here\n");
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "a b").status, 2);
-  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, "--folder").status, 2);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"a", "b"}).status, 2);
+  EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"--folder"}).status, 2);
 }
 
 TEST_F(Tool, DefaultFolderIsTheLessonBesideTheToolOrBesideKeyloft) {
   // Laid out like the suite: tools/ beside Keyloft/.
   write(root_ / "suite/Keyloft/tt/ex.txt", "\r\n");
-  const Run shipped = run(copyTool(root_ / "suite/tools"), "");
+  const Run shipped = run(copyTool(root_ / "suite/tools"), {});
   EXPECT_EQ(shipped.status, 1);
   EXPECT_EQ(shipped.out.find((fs::canonical(root_) / "suite/Keyloft/tt/Title1.txt").string() + ": error:"),
             0u)
@@ -303,7 +305,7 @@ TEST_F(Tool, DefaultFolderIsTheLessonBesideTheToolOrBesideKeyloft) {
 
   // Copied into a Keyloft folder, it checks that folder's tt.
   write(root_ / "mine/tt/ex.txt", "\r\n");
-  const Run beside = run(copyTool(root_ / "mine"), "");
+  const Run beside = run(copyTool(root_ / "mine"), {});
   EXPECT_EQ(beside.out.find((fs::canonical(root_) / "mine/tt/Title1.txt").string() + ": error:"), 0u)
       << beside.out;
 }

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "fakeplatform.h"
 #include "frmkeyloft.h"
@@ -195,9 +196,8 @@ TEST(WeakKeys, PracticeRowsAreRichInTheCharactersMissedMost) {
 // The tool itself: a refusal is one line and exit 2, and leaves nothing behind.
 class MakeCommand : public ::testing::Test {
  protected:
-  suitetest::CommandRun run(const std::string& args) {
-    return suitetest::runCommand("cd '" + dir.path().string() + "' && " KEYLOFT_MAKE_EXE " " + args +
-                                 " 2>&1");
+  suitetest::CommandRun run(const std::vector<std::string>& args) {
+    return suitetest::runProgram(KEYLOFT_MAKE_EXE, args, {dir.path()});
   }
   TempDir dir;
 };
@@ -207,25 +207,27 @@ TEST_F(MakeCommand, RefusesClearlyAndWritesNothing) {
   dir.write("full/keep.txt", "mine");
   dir.write("text.txt", "a lesson\n");
   const struct {
-    std::string args, says;
+    std::vector<std::string> args;
+    std::string says;
   } cases[] = {
-      {"missing.txt out", "cannot read missing.txt: No such file or directory"},
-      {"untypeable.txt out", "nothing in untypeable.txt can be typed"},
-      {"text.txt full", "full exists and is not empty"},
-      {"--weak-keys out --from none.jsonl", "no run history in none.jsonl"},
-      {"text.txt", "Usage:"},
+      {{"missing.txt", "out"}, "cannot read missing.txt: No such file or directory"},
+      {{"untypeable.txt", "out"}, "nothing in untypeable.txt can be typed"},
+      {{"text.txt", "full"}, "full exists and is not empty"},
+      {{"--weak-keys", "out", "--from", "none.jsonl"}, "no run history in none.jsonl"},
+      {{"text.txt"}, "Usage:"},
   };
   for (const auto& c : cases) {
     const auto r = run(c.args);
-    EXPECT_EQ(r.status, 2) << c.args;
-    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args[0] << ": " << r.out;
     if (c.says != "Usage:") {
       EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
-    EXPECT_FALSE(fs::exists(dir.path() / "out")) << c.args;
+    EXPECT_FALSE(fs::exists(dir.path() / "out")) << c.args[0];
   }
   EXPECT_EQ(readAll(dir.path() / "full/keep.txt"), "mine");
-  const auto forced = run("text.txt full --force --title 'Caf\xC3\xA9 \xE2\x80\x9Cone\xE2\x80\x9D'");
+  const auto forced =
+      run({"text.txt", "full", "--force", "--title", "Caf\xC3\xA9 \xE2\x80\x9Cone\xE2\x80\x9D"});
   EXPECT_EQ(forced.status, 0) << forced.out;
   EXPECT_EQ(readAll(dir.path() / "full/Title1.txt"), "Caf\xE9 \"one\"\r\n");
   EXPECT_EQ(readAll(dir.path() / "full/keep.txt"), "mine");
@@ -235,10 +237,10 @@ TEST_F(MakeCommand, RefusesClearlyAndWritesNothing) {
 // "--" ends the options, so a text whose name starts with a dash is made.
 TEST_F(MakeCommand, DoubleDashEndsTheOptions) {
   dir.write("-dash.txt", "a lesson\n");
-  const auto r = run("--title T -- -dash.txt out");
+  const auto r = run({"--title", "T", "--", "-dash.txt", "out"});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(readAll(dir.path() / "out/ex.txt"), "a lesson\r\n");
-  EXPECT_EQ(run("-- --force out2").status, 2) << "a name now, and no such file";
+  EXPECT_EQ(run({"--", "--force", "out2"}).status, 2) << "a name now, and no such file";
   EXPECT_FALSE(fs::exists(dir.path() / "out2"));
 }
 
@@ -248,10 +250,10 @@ TEST_F(MakeCommand, AKeyloftFolderGetsTheLessonInItsTt) {
   dir.write("text.txt", "a lesson\n");
   dir.write("Keyloft/Keyloft", "the program");
   dir.write("Keyloft/tt/ex.txt", "old\r\n");
-  const auto refused = run("text.txt Keyloft");
+  const auto refused = run({"text.txt", "Keyloft"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.out.find("Keyloft/tt exists and is not empty"), std::string::npos) << refused.out;
-  const auto r = run("text.txt Keyloft --force");
+  const auto r = run({"text.txt", "Keyloft", "--force"});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("Keyloft/tt: 1 row"), 0u) << r.out;
   EXPECT_EQ(readAll(dir.path() / "Keyloft/tt/ex.txt"), "a lesson\r\n");
@@ -260,7 +262,7 @@ TEST_F(MakeCommand, AKeyloftFolderGetsTheLessonInItsTt) {
   expectClean(lessonFolderNamed(dir.path() / "Keyloft"));
   // One whose tt is gone gets a new one.
   dir.write("Bare/Keyloft", "the program");
-  ASSERT_EQ(run("text.txt Bare").status, 0);
+  ASSERT_EQ(run({"text.txt", "Bare"}).status, 0);
   EXPECT_EQ(readAll(dir.path() / "Bare/tt/ex.txt"), "a lesson\r\n");
 }
 
@@ -273,7 +275,7 @@ TEST_F(MakeCommand, ForceNeverWritesThroughALink) {
   fs::create_directory(dir.path() / "outA");
   fs::create_symlink("../victim.txt", dir.path() / "outA/ex.txt");
   fs::create_symlink("../made-here.txt", dir.path() / "outA/Flash.txt");
-  const auto r = run("text.txt outA --force");
+  const auto r = run({"text.txt", "outA", "--force"});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(readAll(victim), "precious\n");
   EXPECT_FALSE(fs::exists(dir.path() / "made-here.txt"));
@@ -286,13 +288,43 @@ TEST_F(MakeCommand, ForceNeverWritesThroughALink) {
 TEST_F(MakeCommand, APipeOrADeviceIsNoText) {
   ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
   for (const std::string input : {"fifo", "/dev/zero", "/dev/urandom"}) {
-    const auto r = run(input + " out");
+    const auto r = run({input, "out"});
     EXPECT_EQ(r.status, 2) << input;
     EXPECT_EQ(r.out, "keyloft-make: cannot read " + input + ": it is not a plain file\n");
     EXPECT_FALSE(fs::exists(dir.path() / "out"));
   }
 }
 #endif
+
+// Both tools on a UTF-8 text in a folder named in Cyrillic with spaces: the
+// lesson is made beside the text, and the checker passes it as it is.
+TEST_F(MakeCommand, MakesAndChecksALessonInAFolderNamedInCyrillic) {
+  const fs::path folder = dir / suitetest::u8path("Мои уроки");
+  suitetest::writeFile(folder / suitetest::u8path("текст для урока.txt"),
+                       "\xEF\xBB\xBF\xE2\x80\x9C"
+                       "Caf\xC3\xA9 cr\xC3\xA8me\xE2\x80\x9D \xE2\x80\x94 "
+                       "d\xC3\xA9j\xC3\xA0 vu\xE2\x80\xA6\r\n"
+                       "Na\xC3\xAFve \xD0\x9C\xD0\xB8\xD1\x80 fa\xC3\xA7"
+                       "ade.\n");
+  const auto made = suitetest::runProgram(
+      KEYLOFT_MAKE_EXE, {"текст для урока.txt", "Урок 1", "--title", "Первый урок"}, {folder});
+  EXPECT_EQ(made.status, 0) << made.out;
+  // The Cyrillic word has no key and is dropped, with a note naming the text.
+  EXPECT_NE(made.out.find("текст для урока.txt:2: note:"), std::string::npos) << made.out;
+  const fs::path lesson = folder / suitetest::u8path("Урок 1");
+  // One paragraph, one row; the dropped word leaves no double space.
+  EXPECT_EQ(readAll(lesson / "ex.txt"),
+            "\"Caf\xE9 cr\xE8me\" - d\xE9j\xE0 vu... Na\xEFve fa\xE7"
+            "ade.\r\n");
+  const auto checked = suitetest::runProgram(KEYLOFT_CHECK_EXE, {suitetest::u8string(lesson)});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  // Notes of the way each file is read, and nothing to mend.
+  EXPECT_EQ(checked.out.find(": error:"), std::string::npos) << checked.out;
+  EXPECT_EQ(checked.out.find(": warning:"), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find(suitetest::u8string(lesson / "ex.txt") + ": note: read as Windows-1252\n"),
+            std::string::npos)
+      << checked.out;
+}
 
 TEST_F(MakeCommand, WeakKeysFromAMadeUpHistory) {
   RunRecord r;
@@ -312,7 +344,7 @@ TEST_F(MakeCommand, WeakKeysFromAMadeUpHistory) {
     return formatRecord(r);
   }());
 
-  const auto made = run("--weak-keys practice --from history.jsonl");
+  const auto made = run({"--weak-keys", "practice", "--from", "history.jsonl"});
   ASSERT_EQ(made.status, 0) << made.out;
   EXPECT_EQ(readAll(dir.path() / "practice/Title1.txt"), "Practice: j 7 k\r\n");
   const std::string lesson = readAll(dir.path() / "practice/ex.txt");
@@ -320,7 +352,7 @@ TEST_F(MakeCommand, WeakKeysFromAMadeUpHistory) {
   EXPECT_GT(std::count(lesson.begin(), lesson.end(), '7'), 10) << lesson;
   expectClean(dir.path() / "practice");
 
-  const auto none = run("--weak-keys out --from clean.jsonl");
+  const auto none = run({"--weak-keys", "out", "--from", "clean.jsonl"});
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.out.find("holds no missed keys"), std::string::npos) << none.out;
   EXPECT_FALSE(fs::exists(dir.path() / "out"));

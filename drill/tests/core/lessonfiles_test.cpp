@@ -6,6 +6,7 @@
 #include "fakeplatform.h"
 #include "lessonfiles.h"
 #include "lessonfolder.h"
+#include "unreadablefile.h"
 
 namespace keyloft {
 namespace {
@@ -153,12 +154,12 @@ TEST(FileRefusal, NamesTheFileAndReason) {
   }
 }
 
-// A file that opens but whose read fails, for root too: /proc/self/mem is a
-// regular file, and reading at offset 0 (never mapped) fails with EIO.
+// A plain file whose bytes cannot be read, for root too.
 TEST(FileRefusal, UnreadableFile) {
   TempDir dir;
   auto p = dir.path() / "locked.txt";
-  std::filesystem::create_symlink("/proc/self/mem", p);
+  const suitetest::UnreadableFile locked(p);
+  ASSERT_TRUE(locked.made());
   LessonTables tables;
   auto r = loadEndingFlashLines(tables, p);
   ASSERT_TRUE(r);

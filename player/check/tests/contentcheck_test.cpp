@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "contentcheck.h"
 #include "scratchfiles.h"
@@ -167,10 +169,17 @@ TEST_F(ContentFolder, ProbeSeesEveryListedFileAndItsVerdictIsAnError) {
 class Tool : public ContentFolder {
  protected:
   using Run = suitetest::CommandRun;
-  static Run run(const fs::path& exe, const std::string& args, const std::string& env = {}) {
-    return suitetest::runCommand(env + "'" + exe.string() + "' " + args + " 2>/dev/null");
+  static Run run(const fs::path& exe, const std::vector<std::string>& args,
+                 std::vector<std::string> env = {}) {
+    return suitetest::runProgram(exe, args, {{}, std::move(env), false});
   }
-  std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+  // A copy of the tool in `dir`, by the name it has on this system.
+  static fs::path copyTool(const fs::path& dir) {
+    const fs::path exe = dir / fs::path(CHAPTERVIEW_CHECK_EXE).filename();
+    fs::create_directories(dir);
+    fs::copy_file(CHAPTERVIEW_CHECK_EXE, exe);
+    return exe;
+  }
 };
 
 // The real media backend, headless: a tone plays, bytes that only carry a
@@ -179,41 +188,60 @@ TEST_F(Tool, ProbeOpensEveryListedFileWithThePlayersBackend) {
   writeSound();
   write(cv_ / "01 Start/broken.mp4", std::string(4096, 'z'));
   write(cv_ / "01 Start/Desc_broken.txt", "x");
-  const Run plain = run(CHAPTERVIEW_CHECK_EXE, quoted(cv_));
+  const Run plain = run(CHAPTERVIEW_CHECK_EXE, {suitetest::u8string(cv_)});
   EXPECT_EQ(plain.status, 0) << plain.out;
   EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(run(CHAPTERVIEW_CHECK_EXE, {"--probes"}).status, 2);
+  EXPECT_EQ(run(CHAPTERVIEW_CHECK_EXE, {"a", "b"}).status, 2);
+  if (!CHAPTERVIEW_CHECK_PROBES) {
+    // A build without the media backend says so rather than passing every file.
+    const Run refused = suitetest::runProgram(CHAPTERVIEW_CHECK_EXE, {suitetest::u8string(cv_), "--probe"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("no media backend"), std::string::npos) << refused.out;
+    return;
+  }
 
   // The sound server's client inside the media backend leaks at exit, which
   // a sanitized build would report instead of the tool's own status; the
   // checks' own memory is watched by the in-process tests.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string noLeakCheck = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-  const Run probed = run(CHAPTERVIEW_CHECK_EXE, quoted(cv_) + " --probe", noLeakCheck);
+  const std::string noLeakCheck = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
+  const Run probed = run(CHAPTERVIEW_CHECK_EXE, {suitetest::u8string(cv_), "--probe"}, {noLeakCheck});
   EXPECT_EQ(probed.status, 1) << probed.out;
   EXPECT_EQ(
       probed.out.find((cv_ / "01 Start/broken.mp4").native() + ": error: the player cannot decode it: "), 0u)
       << probed.out;
   EXPECT_EQ(probed.out.find("tone.wav"), std::string::npos) << probed.out;
   EXPECT_EQ(std::count(probed.out.begin(), probed.out.end(), '\n'), 1) << probed.out;
+}
 
-  EXPECT_EQ(run(CHAPTERVIEW_CHECK_EXE, "--probes").status, 2);
-  EXPECT_EQ(run(CHAPTERVIEW_CHECK_EXE, "a b").status, 2);
+// A chapter named outside the ANSI code page is listed, its items and their
+// descriptions found, by the tool itself: names are UTF-8 text on both systems.
+TEST_F(Tool, ListsAChapterNamedInCyrillic) {
+  writeSound();
+  const fs::path lesson = cv_ / suitetest::u8path("03 Урок");
+  write(lesson / suitetest::u8path("Вступление.wav"), wav());
+  write(lesson / suitetest::u8path("Desc_Вступление.txt"), "Intro\r\n");
+  write(lesson / suitetest::u8path("Ёлка.wav"), wav());
+  write(lesson / suitetest::u8path("desc_ЁЛКА.txt"), "Found although its letter case differs\r\n");
+  write(lesson / suitetest::u8path("Без описания.wav"), wav());
+  const Run r = run(CHAPTERVIEW_CHECK_EXE, {suitetest::u8string(cv_)});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out,
+            suitetest::u8string(lesson / suitetest::u8path("Без описания.wav")) +
+                ": warning: no description (Desc_Без описания.txt); the description box stays empty\n");
 }
 
 TEST_F(Tool, DefaultFolderIsBesideTheToolOrTheSuitesChapterview) {
   write(root_ / "suite/Chapterview/01 A/a.wav", "x");
-  const fs::path tools = root_ / "suite/tools";
-  fs::create_directories(tools);
-  fs::copy_file(CHAPTERVIEW_CHECK_EXE, tools / "chapterview-check");
-  const Run shipped = run(tools / "chapterview-check", "");
+  const Run shipped = run(copyTool(root_ / "suite/tools"), {});
   EXPECT_EQ(shipped.status, 1);
   EXPECT_EQ(
       shipped.out.find((fs::canonical(root_) / "suite/Chapterview/readMe1st.txt").native() + ": error:"), 0u)
       << shipped.out;
 
   writeSound();
-  fs::copy_file(CHAPTERVIEW_CHECK_EXE, cv_ / "chapterview-check");
-  const Run beside = run(cv_ / "chapterview-check", "");
+  const Run beside = run(copyTool(cv_), {});
   EXPECT_EQ(beside.status, 0) << beside.out;
   EXPECT_EQ(beside.out, "");
 }

@@ -13,6 +13,7 @@
 
 #include "rowname.h"
 #include "scratchfolder.h"
+#include "unreadablefile.h"
 
 namespace fs = std::filesystem;
 using chapterview::Catalogue;
@@ -347,13 +348,14 @@ TEST(Failures, MissingProgramFolderAndVanishedChapter) {
   EXPECT_NE(chapters.failure.find(t.path("no-such-folder")), std::string::npos) << chapters.failure;
 }
 
-// Reads that fail for root too: a chapter that is a file, descriptions and
-// the read-me that open but fail to read (/proc/self/mem at offset 0 gives
-// EIO), and a program folder reached through a plain file.
+// Reads that fail for root too: a chapter that is a file, a description and
+// the read-me that list as files but whose bytes cannot be read, and a
+// program folder reached through a plain file.
 TEST(Failures, UnreadableFilesAndFolders) {
   Tree t;
-  t.add(
-      {"plain=x", "open/", "open/b.wav", "open/Desc_b.txt->/proc/self/mem", "readMe1st.txt->/proc/self/mem"});
+  t.add({"plain=x", "open/", "open/b.wav"});
+  const suitetest::UnreadableFile heldDesc(t.path("open/Desc_b.txt")), heldReadMe(t.path("readMe1st.txt"));
+  ASSERT_TRUE(heldDesc.made() && heldReadMe.made());
   Catalogue cat = t.catalogue();
   EXPECT_NE(cat.listMediaFiles("plain").failure.find("it is not a folder"), std::string::npos);
   auto desc = cat.descriptionText("open", "b.wav");

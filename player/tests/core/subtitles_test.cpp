@@ -3,14 +3,13 @@
 #include "subtitles.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "rowname.h"
 #include "scratchfolder.h"
+#include "unreadablefile.h"
 
 using chapterview::parseSrt;
 using chapterview::SubtitleCue;
@@ -158,8 +157,9 @@ TEST(SubtitleFile, ReadsOnlyPlainFilesAndNoFurtherThanTheLimit) {
   suitetest::writeFile(base + "/ok.srt", "1\n00:00:01,000 --> 00:00:02,000\nfine\n");
   EXPECT_EQ(chapterview::readSubtitleFile(base + "/ok.srt").textAt(1500), "fine");
 
-  ASSERT_EQ(mkfifo((base + "/pipe.srt").c_str(), 0600), 0);
-  EXPECT_TRUE(chapterview::readSubtitleFile(base + "/pipe.srt").empty());
+  const suitetest::UnreadableFile locked(dir / "locked.srt");
+  ASSERT_TRUE(locked.made());
+  EXPECT_TRUE(chapterview::readSubtitleFile(base + "/locked.srt").empty());
   std::filesystem::create_directory(base + "/folder.srt");
   EXPECT_TRUE(chapterview::readSubtitleFile(base + "/folder.srt").empty());
   EXPECT_TRUE(chapterview::readSubtitleFile(base + "/missing.srt").empty());
