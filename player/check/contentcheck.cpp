@@ -55,7 +55,10 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 
 class Checker {
  public:
-  Checker(const std::string& folder, const MediaProbe& probe) : cat_(folder), probe_(probe) {}
+  Checker(const std::string& folder, const MediaProbe& probe) : cat_(folder), probe_(probe) {
+    std::error_code ec;
+    course_ = fs::canonical(cat_.programFolder(), ec);
+  }
 
   std::vector<Finding> run() {
     const auto chapters = cat_.listChapters();
@@ -64,9 +67,12 @@ class Checker {
       return std::move(findings_);
     }
     checkReadMe();
-    for (const char* doc : {"Info.pdf", "PlayerManual.pdf"})
+    for (const char* doc : {"Info.pdf", "PlayerManual.pdf"}) {
       if (cat_.documentPath(doc).empty())
         add(join(cat_.programFolder(), doc), Severity::Warning, "missing; its menu item opens nothing");
+      else
+        checkLink(cat_.documentPath(doc));
+    }
     if (chapters.value.empty())
       add(cat_.programFolder(), Severity::Warning, "no chapter folders; the chapter box stays empty");
     for (const std::string& chapter : sorted(chapters.value)) checkChapter(chapter);
@@ -76,6 +82,22 @@ class Checker {
  private:
   void add(const std::string& file, Severity s, std::string text) {
     findings_.push_back(Finding{file, 0, s, std::move(text)});
+  }
+
+  // Chapterview follows links wherever they lead, so one that leaves the
+  // course shows what lies outside it (a system file as a description, a
+  // system folder as a chapter), and a copy of the course lacks it.
+  bool checkLink(const std::string& path) {
+    std::error_code ec;
+    if (course_.empty() || !fs::is_symlink(path, ec)) return false;
+    const fs::path target = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    const auto [end, at] = std::mismatch(course_.begin(), course_.end(), target.begin(), target.end());
+    if (end == course_.end()) return false;
+    add(path, Severity::Warning,
+        "a link that leaves the course folder, to " + utf8OrReplaced(target.native()) +
+            ": Chapterview shows what it points to, and a copy of the course does not hold it");
+    return true;
   }
 
   void checkName(const std::string& path, const std::string& name) {
@@ -118,6 +140,7 @@ class Checker {
   void checkReadMe() {
     std::string path = cat_.documentPath("readMe1st.txt");
     if (path.empty()) path = join(cat_.programFolder(), "readMe1st.txt");
+    checkLink(path);
     if (const auto text = cat_.readMeText(); text.ok()) return checkText(path, text);
     std::error_code ec;
     const auto type = fs::status(path, ec).type();
@@ -143,6 +166,8 @@ class Checker {
   void checkChapterFiles(const std::string& chapter) {
     const std::string folder = join(cat_.programFolder(), chapter);
     checkName(folder, chapter);
+    // Inside a chapter that leaves the course, everything does.
+    const bool outside = checkLink(folder);
     const auto media = cat_.listMediaFiles(chapter);
     if (!media.ok()) {
       add(folder, Severity::Error, media.failure);
@@ -157,9 +182,11 @@ class Checker {
     std::vector<std::string> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-      if (it->is_regular_file(ec)) files.push_back(it->path().filename().native());
+      if (it->is_regular_file(ec) || it->is_symlink(ec)) files.push_back(it->path().filename().native());
     for (const std::string& name : sorted(files)) {
       const std::string path = join(folder, name);
+      if (!outside) checkLink(path);
+      if (!fs::is_regular_file(path, ec)) continue;
       if (listed.count(name)) {
         checkMedia(chapter, name, path);
       } else if (const std::string low = lower(name); low.size() >= 9 && low.rfind("desc_", 0) == 0 &&
@@ -222,6 +249,7 @@ class Checker {
   }
 
   Catalogue cat_;
+  fs::path course_;  // the course folder as the system resolves it
   const MediaProbe& probe_;
   std::vector<Finding> findings_;
 };
