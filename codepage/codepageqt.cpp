@@ -61,4 +61,20 @@ int fromQChar(QChar ch) {
   return fromUnicode(ch.unicode());
 }
 
+QString onOneLine(const QString& name) {
+  QString out = name;
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    if (u < 0x20)
+      c = QChar(char16_t(0x2400 + u));  // the control pictures: NUL, SOH ... US
+    else if (u == 0x7F)
+      c = QChar(char16_t(0x2421));
+    else if (u >= 0x80 && u <= 0x9F)
+      c = QChar(char16_t(0xFFFD));
+    else if (u == 0x2028 || u == 0x2029)  // line and paragraph separators
+      c = QChar(char16_t(0x2424));
+  }
+  return out;
+}
+
 }  // namespace codepage

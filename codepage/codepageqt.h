@@ -18,6 +18,12 @@ QString toQString(std::string_view bytes);
 // unbroken run in time that grows with the square of its length.
 QString textFileToQString(std::string_view bytes, bool cut = false, qsizetype maxLine = 0);
 
+// A name for one line of a label, a list row or a box: each control
+// character as its visible mark (a line feed as U+240A, a tab as U+2409, a
+// C1 control as U+FFFD), so a name holding a line end shows whole, on one
+// line, and says what it holds.
+QString onOneLine(const QString& name);
+
 // The code-page byte of a typed character, or -1 when the page has none.
 int fromQChar(QChar ch);
 

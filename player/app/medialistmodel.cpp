@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "codepageqt.h"
+
 namespace chapterview {
 
 void MediaListModel::setNames(std::vector<std::string> names) {
@@ -20,7 +22,8 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return QFile::decodeName(QByteArray::fromStdString(name));
+      // A row is one line: a name holding a line end shows whole.
+      return codepage::onOneLine(QFile::decodeName(QByteArray::fromStdString(name)));
     case NativeNameRole:
       return QByteArray::fromStdString(name);
     case Qt::DecorationRole:

@@ -89,8 +89,9 @@ QString shownText(const std::string& bytes, bool cut) {
   return s;
 }
 
+// On one line, so a name holding a line end shows whole.
 QString shownName(const std::string& native) {
-  return QFile::decodeName(QByteArray::fromStdString(native));
+  return codepage::onOneLine(QFile::decodeName(QByteArray::fromStdString(native)));
 }
 
 // The white outline the player lies on.
