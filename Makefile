@@ -3,7 +3,7 @@ JOBS    ?= $(shell nproc)
 CMAKE   := cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DSUITE_WERROR=ON)
 CTEST   := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all bootstrap build run run-chapterview test test-plain test-sanitize test-windows test-fuzz bench format
+.PHONY: all bootstrap build run run-chapterview test test-plain test-sanitize test-windows test-windows-programs windows test-fuzz bench format
 
 all: build
 
@@ -23,7 +23,7 @@ run-chapterview: build
 # Every test, headless: the plain build, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its
 # own, then what builds for Windows, cross-built and run under wine.
-test: bootstrap test-plain test-sanitize test-windows test-fuzz
+test: bootstrap test-plain test-sanitize test-windows test-windows-programs test-fuzz
 
 test-plain: build
 	$(CTEST) --test-dir build
@@ -42,6 +42,18 @@ test-windows: bootstrap
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -S . -B build-windows
 	cmake --build build-windows -j $(JOBS)
 	$(CTEST) --test-dir build-windows -LE linux
+
+# Keyloft.exe and Chapterview.exe under wine on a private X server, from the
+# folders scripts/windows lays out; said not run, and passed, while there is
+# no Qt for Windows in the cache (make windows builds it, once).
+test-windows-programs: bootstrap
+	scripts/windows test
+
+# The Windows folders dist-windows/Keyloft and dist-windows/Chapterview and
+# their zips; the first run cross-builds Qt 6.4.2 into a cache outside the
+# checkout (about 12 minutes on 8 cores).
+windows: bootstrap
+	scripts/windows
 
 # Each fuzz target for a short run from fixed seeds (fuzz/README.md runs them longer).
 test-fuzz: bootstrap

@@ -25,6 +25,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run ${SUITE_W
 option(SUITE_WINDOWS_PROGRAMS "Keyloft and Chapterview in the Windows build (needs Qt for Windows)" OFF)
 if(SUITE_WINDOWS_PROGRAMS)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Multimedia MultimediaWidgets Charts Test)
+  # The programs' application id, as cmake/SuitePackaging.cmake names it.
+  target_compile_definitions(suite_settings INTERFACE SUITE_APP_ID_PREFIX="org.trainingsuite")
 endif()
 
 include(CTest)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <cctype>
+#include <cmath>
 
 #include "codepage.h"
 #include "codepageqt.h"
@@ -52,7 +53,7 @@ QColor KeyboardPicture::keyColour(const KeyCap& key) const {
   if (n == 0 || most_ == 0) return untouchedColour();
   // From a pale yellow for one miss to a deep red for the most missed key.
   const double t = most_ == 1 ? 1.0 : static_cast<double>(n - 1) / (most_ - 1);
-  auto mix = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
+  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
   return QColor(mix(0xFF, 0xC0), mix(0xE6, 0x1E), mix(0x8C, 0x1E));
 }
 

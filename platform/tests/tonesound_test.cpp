@@ -110,7 +110,7 @@ TEST_F(SoundServer, TonesSoundWholeAtTheirPitchAndInTurn) {
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         tones = tonesIn(recorded());
-        return tones.size() >= 3 && recorded().size() / 2 > tones.back().startMs * 48 + 48 * 400;
+        return tones.size() >= 3 && recorded().size() / 2.0 > tones.back().startMs * 48 + 48 * 400;
       },
       20000));
   ASSERT_EQ(tones.size(), 3u);

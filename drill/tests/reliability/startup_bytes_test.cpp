@@ -17,7 +17,7 @@ TEST_F(KeyloftStartUp, RandomBinaryDataInEveryFile) {
     for (int which = 0; which <= 5; ++which) {
       SCOPED_TRACE("round " + std::to_string(round) + ", file " + (which < 5 ? kFiles[which] : "all five"));
       const suitetest::ScratchFolder dir("startup");
-      const fs::path root = dir.path();
+      const fs::path& root = dir.path();
       validFolder(root);
       for (int f = 0; f < 5; ++f)
         if (f == which || which == 5) write(root / "tt" / kFiles[f], randomBytes(rng, 1 + rng() % 8192));
@@ -74,7 +74,7 @@ TEST_F(KeyloftStartUp, Utf8AndWindows1252FoldersShowTheSame) {
   std::vector<Shown> shown;
   for (const auto& save : saves) {
     const suitetest::ScratchFolder dir("startup");
-    const fs::path root = dir.path();
+    const fs::path& root = dir.path();
     folder(root, save);
     const Started s = start(root, [&](keyloft::KeyloftWindow& w) {
       const auto& f = w.form();

@@ -17,7 +17,7 @@ using namespace startuptest;
 // only what its board or title bar shows.
 TEST_F(KeyloftStartUp, EndlessTextLinesKeepOnlyWhatShows) {
   const suitetest::ScratchFolder dir("startup");
-  const fs::path root = dir.path();
+  const fs::path& root = dir.path();
   validFolder(root);
   const auto endless = [&](const char* name, const std::string& head, std::uintmax_t size,
                            const std::string& tail) {
@@ -50,7 +50,7 @@ TEST_F(KeyloftStartUp, EndlessTextLinesKeepOnlyWhatShows) {
 // holds nothing of it) is refused by its 40th character, in small memory.
 TEST_F(KeyloftStartUp, EndlessFirstLineIsRefusedInSmallMemory) {
   const suitetest::ScratchFolder dir("startup");
-  const fs::path root = dir.path();
+  const fs::path& root = dir.path();
   validFolder(root);
   const fs::path lesson = root / "tt" / "ex.txt";
   write(lesson, std::string(64, 'a'));
@@ -73,7 +73,7 @@ TEST_F(KeyloftStartUp, PipeInPlaceOfAFileIsRefusedNotWaitedOn) {
     const std::string file = f;
     SCOPED_TRACE(file);
     const suitetest::ScratchFolder dir("startup");
-    const fs::path root = dir.path();
+    const fs::path& root = dir.path();
     validFolder(root);
     const fs::path pipe = root / "tt" / file;
     fs::remove(pipe);

@@ -69,7 +69,7 @@ TEST(KeyloftTyping, LargestLessonTypedToItsEndWithRealKeyEvents) {
                                         .lesson = suitetest::crlfLines(rows),
                                         .flash = "1\r\n2\r\n3\r\n4\r\n5\r\n",
                                         .ending = "a\r\nb\r\n"});
-  const fs::path root = folder.path();
+  const fs::path& root = folder.path();
 
   keyloft::KeyloftWindow window;
   ASSERT_FALSE(window.startUp(root).has_value());
@@ -142,7 +142,7 @@ TEST(KeyloftTyping, WindowClosesWhileTheInputBoxHasTheFocus) {
   const suitetest::Session session;
   const suitetest::LessonFolder folder(
       {.title = "", .guides = "", .lesson = "asdf\r\n", .flash = "", .ending = ""});
-  const fs::path root = folder.path();
+  const fs::path& root = folder.path();
   auto window = std::make_unique<keyloft::KeyloftWindow>();
   ASSERT_FALSE(window->startUp(root).has_value());
   auto* box = window->findChild<keyloft::InputBox*>(QStringLiteral("textBox2"));

@@ -29,7 +29,6 @@
 #include "watchhistory.h"
 #include "watchkeeper.h"
 
-using chapterview::FileStamp;
 using namespace std::literals;
 using chapterview::WatchEvent;
 
