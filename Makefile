@@ -3,7 +3,7 @@ JOBS    ?= $(shell nproc)
 CMAKE   := cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DSUITE_WERROR=ON)
 CTEST   := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all bootstrap build run run-chapterview test test-plain test-sanitize test-windows test-windows-programs windows test-fuzz bench format
+.PHONY: all bootstrap build build-programs run run-chapterview test test-plain test-sanitize test-windows test-windows-programs windows test-fuzz bench format
 
 all: build
 
@@ -14,10 +14,18 @@ build: bootstrap
 	$(CMAKE) -S . -B build
 	cmake --build build -j $(JOBS)
 
-run: build
+# Running needs only the programs, their modules and the shipped content: a
+# build folder of its own without tests, tools or packages, and the run set
+# of packages.
+build-programs:
+	@scripts/bootstrap run
+	$(CMAKE) -S . -B build-run -DBUILD_TESTING=OFF -DSUITE_PACKAGING=OFF
+	cmake --build build-run -j $(JOBS) --target programs
+
+run: build-programs
 	dist/Keyloft/Keyloft
 
-run-chapterview: build
+run-chapterview: build-programs
 	dist/Chapterview/Chapterview
 
 # Every test, headless: the plain build, then the whole suite again under

@@ -12,13 +12,6 @@
 # command in /usr/bin linked to each program, and the menu entries, icons,
 # metadata and manual pages where the desktop and apt look for them.
 
-# Every program and tool answers --version with the suite's version. The
-# application id is reverse-DNS, as AppStream asks: each program's menu
-# entry is named after it, and the program names its windows with it.
-set(SUITE_APP_ID_PREFIX org.trainingsuite)
-target_compile_definitions(suite_settings INTERFACE SUITE_VERSION="${PROJECT_VERSION}"
-                                                    SUITE_APP_ID_PREFIX="${SUITE_APP_ID_PREFIX}")
-
 set(suite_pkg_src ${CMAKE_SOURCE_DIR}/packaging)
 
 # --help and --version answer without a display; a wrong option is refused.

@@ -46,7 +46,7 @@ QString textFileToQString(std::string_view bytes, bool cut, qsizetype maxLine) {
   const std::string_view judged = cut ? withoutOpenSequence(bytes) : bytes;
   FormSniffer sniffer;
   sniffer.feed(judged);
-  const TextForm form = sniffer.form();
+  const TextForm form = sniffer.shownForm();
   if (form == TextForm::CodePage)
     return withLineFeeds(bytes.data(), static_cast<qsizetype>(bytes.size()), maxLine, [](char b) {
       return QChar(static_cast<char16_t>(toUnicode(static_cast<unsigned char>(b))));

@@ -9,8 +9,8 @@ namespace codepage {
 
 QString toQString(std::string_view bytes);
 
-// A text file's bytes for a text box, in one pass: read as UTF-8 or as
-// code-page bytes by the rule of textform.h, with CR LF and CR alone turned
+// A shown text file's bytes for a text box, in one pass: read as UTF-8 or
+// as code-page bytes by FormSniffer::shownForm, with CR LF and CR alone turned
 // into the LF a text box breaks lines at. `cut` says the bytes are only the
 // file's first part, so a character split at their end is not held against
 // the UTF-8 reading. A line longer than maxLine characters is broken into

@@ -93,6 +93,12 @@ TextForm FormSniffer::form() const {
   return TextForm::CodePage;
 }
 
+TextForm FormSniffer::shownForm() const {
+  if (marked_) return TextForm::Utf8Marked;
+  if (validUtf8() && multiByte_) return TextForm::Utf8;
+  return TextForm::CodePage;
+}
+
 bool Utf8Decoder::start(unsigned char b) {
   return leadOf(b, need_, ch_, lo_, hi_);
 }

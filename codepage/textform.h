@@ -34,6 +34,10 @@ class FormSniffer {
   bool decided() const { return marked_ || broken_ || outside_; }
   // The form of everything fed so far, taken as the whole file.
   TextForm form() const;
+  // The same for a text that is only shown, never typed (read-me,
+  // description): valid UTF-8 reads as UTF-8 whatever its characters, since
+  // none of them has to match a key of the code page.
+  TextForm shownForm() const;
 
   bool marked() const { return marked_; }
   // Valid UTF-8 up to here (a sequence cut off at the end is not).

@@ -107,7 +107,7 @@ DrillDriver::DrillDriver(const LessonFolder& folder, std::vector<std::string> ro
   form_->create();
   if (!form_->load(folder.root()))
     startFailure_ = "start-up refused the lesson";
-  else if (platform_.boxes != 0 || platform_.endRequests != 0)
+  else if (!platform_.messages.empty() || !platform_.endRequests.empty())
     startFailure_ = "start-up showed a box or asked to end";
   else if (!form_->coach.KB_ActiveFlag)
     startFailure_ = "start-up left the drill closed";
@@ -212,8 +212,9 @@ std::string DrillDriver::checkAlways() {
   if (snapshot().position != sum) return "the cursor is not where the judged keys put it";
   if (f.rowsDone > rows) return "rowsDone passed the number of rows";
   if (f.lblProgressWidth < 0 || f.lblProgressWidth > fullStrip) return "the progress strip left its frame";
-  if (platform_.boxes != boxesAllowed_) return "a message box appeared during the drill";
-  if (platform_.endRequests != 0) return "the drill asked to end the program";
+  if (platform_.messages.size() != static_cast<std::size_t>(boxesAllowed_))
+    return "a message box appeared during the drill";
+  if (!platform_.endRequests.empty()) return "the drill asked to end the program";
   return {};
 }
 

@@ -18,36 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "drillplatform.h"
+#include "fakeplatform.h"
 #include "frmkeyloft.h"
 
 namespace reliability {
-
-// Counts what the form asked of the platform; answers the file dialog.
-class CountingPlatform : public keyloft::DrillPlatform {
- public:
-  int beeps = 0;
-  int boxes = 0;
-  int endRequests = 0;
-  int urlsSet = 0;
-  std::string lastBoxTitle;
-  std::optional<std::string> dialogAnswer;
-
-  void beep(int, int) override { ++beeps; }
-  void focusInputBox() override {}
-  void messageBox(const std::string&, const std::string& title, keyloft::MessageIcon) override {
-    ++boxes;
-    lastBoxTitle = title;
-  }
-  void endProgram(int) override { ++endRequests; }
-  void setTopmost(bool) override {}
-  bool anotherCopyRunning() override { return false; }
-  void releaseCapsLock() override {}
-  void clearCapsLockToggle() override {}
-  std::optional<std::string> openFileDialog(const std::string&) override { return dialogAnswer; }
-  void playerSetUrl(const std::string&) override { ++urlsSet; }
-  void playerPlay() override {}
-};
 
 enum class LineEnd { CrLf, Cr, Lf };
 
@@ -103,7 +77,7 @@ class DrillDriver {
   Before snapshot() const;
 
   std::vector<std::string> rows_;
-  CountingPlatform platform_;
+  suitetest::FakePlatform platform_;
   std::unique_ptr<keyloft::frmKeyloft> form_;
   std::string startFailure_;
   // Where every cell of the four boards stood after start-up.

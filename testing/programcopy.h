@@ -35,7 +35,7 @@ inline bool windowNamed(const QString& name) {
 // a private runtime folder for the program's session.
 class ProgramCopy {
  public:
-  ProgramCopy() : dir_("program"), runtime_("runtime") {
+  ProgramCopy() : dir_("program"), runtime_("runtime", ScratchFolder::Place::ShortPath) {
     chmod(runtime_.path().c_str(), S_IRWXU);
     std::filesystem::create_directories(working());
   }

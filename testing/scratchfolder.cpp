@@ -6,7 +6,8 @@
 
 namespace suitetest {
 
-ScratchFolder::ScratchFolder(const std::string& prefix) : path_(makeScratchFolder(prefix)) {}
+ScratchFolder::ScratchFolder(const std::string& prefix, Place place)
+    : path_(makeScratchFolder(prefix, place)) {}
 
 ScratchFolder::~ScratchFolder() {
   removeTree(path_);

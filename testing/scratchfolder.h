@@ -16,7 +16,13 @@ namespace suitetest {
 // could be made.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& prefix = "suitetest");
+  // Where the folder is made. A Unix socket's path may hold 108 bytes, so a
+  // folder for sockets (a runtime folder of a sound server, a compositor, a
+  // message bus) lies in a short folder below /tmp, whatever the path of the
+  // checkout and so of TMPDIR.
+  enum class Place { TempFolder, ShortPath };
+
+  explicit ScratchFolder(const std::string& prefix = "suitetest", Place place = Place::TempFolder);
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -41,7 +47,8 @@ std::string u8string(const std::filesystem::path& path);
 
 // A new, empty folder below the system's temp folder named prefix-XXXXXX;
 // empty when none could be made.
-std::filesystem::path makeScratchFolder(const std::string& prefix);
+std::filesystem::path makeScratchFolder(const std::string& prefix,
+                                        ScratchFolder::Place place = ScratchFolder::Place::TempFolder);
 
 // Removes the file, link or whole tree at `path`, byte names and all, as
 // ScratchFolder does. False when something could not be removed.

@@ -48,9 +48,10 @@ bool removeTree(const std::filesystem::path& path) {
   return removeAt(AT_FDCWD, path.c_str());
 }
 
-std::filesystem::path makeScratchFolder(const std::string& prefix) {
+std::filesystem::path makeScratchFolder(const std::string& prefix, ScratchFolder::Place place) {
   std::error_code ec;
-  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  std::filesystem::path base =
+      place == ScratchFolder::Place::ShortPath ? "/tmp" : std::filesystem::temp_directory_path(ec);
   if (ec) base = "/tmp";
   std::string name = (base / (prefix + "-XXXXXX")).native();
   if (!mkdtemp(name.data())) return {};

@@ -56,7 +56,8 @@ bool removeTree(const std::filesystem::path& path) {
   return removeAt(p);
 }
 
-std::filesystem::path makeScratchFolder(const std::string& prefix) {
+// Windows has no limit of the kind ShortPath is for: the temp folder serves both.
+std::filesystem::path makeScratchFolder(const std::string& prefix, ScratchFolder::Place) {
   std::error_code ec;
   const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
   if (ec) return {};

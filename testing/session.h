@@ -26,7 +26,7 @@ class Session {
   enum class Boxes { Keep, Fail };
 
   // With Boxes::Fail any message box fails the test that shows it.
-  explicit Session(Boxes boxes = Boxes::Keep) : runtime_("runtime") {
+  explicit Session(Boxes boxes = Boxes::Keep) : runtime_("runtime", ScratchFolder::Place::ShortPath) {
     // The runtime folder must be the user's alone, or Qt looks for another.
     chmod(runtime_.path().c_str(), S_IRWXU);
     oldRuntime_ = qgetenv("XDG_RUNTIME_DIR");

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool loadOnce(const bench::LessonFixture& fixture, bench::NoopPlatform& platform) {
+bool loadOnce(const bench::LessonFixture& fixture, suitetest::FakePlatform& platform) {
   keyloft::frmKeyloft form(platform);
   form.create();
   return form.load(fixture.folder());
@@ -62,10 +62,10 @@ std::optional<long> childPeakKiB(Work work) {
 // Peak growth of one refusal of the lesson, the form's own memory included.
 std::optional<long> refusalPeakKiB(const bench::LessonFixture& fixture) {
   return childPeakKiB([&] {
-    bench::NoopPlatform platform;
+    suitetest::FakePlatform platform;
     keyloft::frmKeyloft form(platform);
     form.create();
-    return !form.load(fixture.folder()) && platform.ended;
+    return !form.load(fixture.folder()) && !platform.endRequests.empty();
   });
 }
 
@@ -73,10 +73,10 @@ std::optional<long> refusalPeakKiB(const bench::LessonFixture& fixture) {
 
 int main() {
   const bench::LessonFixture largest;
-  bench::NoopPlatform platform;
+  suitetest::FakePlatform platform;
   if (!loadOnce(largest, platform)) {
     std::fprintf(stderr, "files_bench: the largest valid lesson was refused: %s\n",
-                 platform.lastMessage.c_str());
+                 (platform.messages.empty() ? "" : platform.messages.back().text.c_str()));
     return 1;
   }
   static const char* const files[] = {"Title1.txt", "guideX1.txt", "ex.txt", "Flash.txt", "EndingFlash.txt"};
@@ -126,11 +126,11 @@ int main() {
     refused = refused && big && small;
     if (big && small) extraKiB.push_back(static_cast<double>(*big - *small));
   }
-  bench::NoopPlatform refusedPlatform;
+  suitetest::FakePlatform refusedPlatform;
   const auto t0 = std::chrono::steady_clock::now();
   const bool loaded = loadOnce(endless, refusedPlatform);
   const auto t1 = std::chrono::steady_clock::now();
-  if (loaded || !refusedPlatform.ended || !refused) {
+  if (loaded || refusedPlatform.endRequests.empty() || !refused) {
     std::fprintf(stderr, "files_bench: the 1 GiB lesson was not refused\n");
     return 1;
   }
@@ -147,7 +147,7 @@ int main() {
                   {"create + load refusing the 1 GiB lesson",
                    {},
                    [&] {
-                     bench::NoopPlatform p;
+                     suitetest::FakePlatform p;
                      sink += loadOnce(endless, p);
                    },
                    1,
@@ -190,17 +190,18 @@ int main() {
   sink += bench::readWhole(freshHole, 1 << 16);
   const auto h1 = std::chrono::steady_clock::now();
   std::filesystem::remove(freshHole);
-  bench::NoopPlatform guidePlatform;
+  suitetest::FakePlatform guidePlatform;
   const auto g0 = std::chrono::steady_clock::now();
   const bool guideLoaded = loadOnce(longGuide, guidePlatform);
   const auto g1 = std::chrono::steady_clock::now();
   if (!guideLoaded) {
-    std::fprintf(stderr, "files_bench: the 2 GiB guide was refused: %s\n", guidePlatform.lastMessage.c_str());
+    std::fprintf(stderr, "files_bench: the 2 GiB guide was refused: %s\n",
+                 (guidePlatform.messages.empty() ? "" : guidePlatform.messages.back().text.c_str()));
     return 1;
   }
   const auto loadPeakKiB = [](const bench::LessonFixture& fixture) {
     return childPeakKiB([&] {
-      bench::NoopPlatform p;
+      suitetest::FakePlatform p;
       keyloft::frmKeyloft form(p);
       form.create();
       return form.load(fixture.folder());
@@ -218,7 +219,7 @@ int main() {
        {"create + load with a 2 GiB guide line",
         {},
         [&] {
-          bench::NoopPlatform p;
+          suitetest::FakePlatform p;
           sink += loadOnce(longGuide, p);
         },
         1,
@@ -233,7 +234,7 @@ int main() {
   std::printf("| 2 GiB guide line: extra peak memory of the load | %.0f KiB | | < 50 MiB | %zu |\n",
               bench::medianOf(guideExtraKiB), guideExtraKiB.size());
 
-  std::string shown = refusedPlatform.lastMessage;
+  std::string shown = refusedPlatform.messages.empty() ? std::string() : refusedPlatform.messages.back().text;
   for (std::size_t at = 0; (at = shown.find('\r', at)) != std::string::npos;) shown.replace(at, 1, "\\r");
   std::printf("\nRefusal shown: \"%s\"\n", shown.c_str());
   return sink == 0;

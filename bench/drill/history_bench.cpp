@@ -15,15 +15,16 @@
 #include "lessonprogress.h"
 #include "procstatus.h"
 #include "runhistory.h"
+#include "scratchfolder.h"
 
 int main() {
   constexpr int runs = 100000, lessons = 4;
-  char dirName[] = "/tmp/history-bench-XXXXXX";
-  if (!mkdtemp(dirName)) {
+  const suitetest::ScratchFolder dir("history-bench");
+  if (dir.path().empty()) {
     std::perror("history_bench: temporary folder");
     return 1;
   }
-  const std::filesystem::path dir = dirName, file = dir / "history.jsonl";
+  const std::filesystem::path file = dir / "history.jsonl";
   {
     std::ofstream out(file, std::ios::binary);
     keyloft::RunRecord r;
@@ -73,7 +74,5 @@ int main() {
         1,
         "under 200 ms"}},
       15);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return sink == 0;
 }

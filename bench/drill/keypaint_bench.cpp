@@ -44,7 +44,7 @@ bool sameLook(const keyloft::Cell& a, const keyloft::Cell& b) {
 }
 
 KeyRects changedRects(const bench::LessonFixture& lesson, int keys) {
-  bench::NoopPlatform platform;
+  suitetest::FakePlatform platform;
   keyloft::frmKeyloft form(platform);
   form.create();
   if (!form.load(lesson.folder())) std::abort();

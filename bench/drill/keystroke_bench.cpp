@@ -26,7 +26,7 @@ const bench::LessonFixture& oneRowLesson() {
 
 // A form on a freshly loaded lesson, its boards' changes counted.
 struct Drill {
-  bench::NoopPlatform platform;
+  suitetest::FakePlatform platform;
   keyloft::frmKeyloft form{platform};
   long changedCells = 0;
 

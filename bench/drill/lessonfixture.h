@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drillplatform.h"
+#include "fakeplatform.h"
 #include "lessonfolder.h"
 
 namespace bench {
@@ -48,27 +48,6 @@ class LessonFixture {
  private:
   suitetest::ScratchFolder dir_;
   std::vector<std::string> rows_;
-};
-
-// The platform as a benchmark needs it: every request answered at once.
-class NoopPlatform : public keyloft::DrillPlatform {
- public:
-  void beep(int, int) override {}
-  void focusInputBox() override {}
-  void messageBox(const std::string& text, const std::string&, keyloft::MessageIcon) override {
-    lastMessage = text;
-  }
-  void endProgram(int) override { ended = true; }
-  void setTopmost(bool) override {}
-  bool anotherCopyRunning() override { return false; }
-  void releaseCapsLock() override {}
-  void clearCapsLockToggle() override {}
-  std::optional<std::string> openFileDialog(const std::string&) override { return std::nullopt; }
-  void playerSetUrl(const std::string&) override {}
-  void playerPlay() override {}
-
-  std::string lastMessage;
-  bool ended = false;
 };
 
 // The Windows virtual-key code of a lesson character (letters and space).

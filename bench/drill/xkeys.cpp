@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
   // of the lesson stays untyped, so that every key is judged.
   std::string text;
   {
-    bench::NoopPlatform platform;
+    suitetest::FakePlatform platform;
     keyloft::frmKeyloft form(platform);
     form.create();
     if (!form.load(keyloftPath.parent_path())) {

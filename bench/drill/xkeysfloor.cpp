@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_xkeys_floor keyloft_folder\n");
     return 2;
   }
-  bench::NoopPlatform platform;
+  suitetest::FakePlatform platform;
   keyloft::frmKeyloft form(platform);
   form.create();
   if (!form.load(argv[1])) {

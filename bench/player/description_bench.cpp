@@ -24,6 +24,7 @@
 #include "paintcounter.h"
 #include "playerwindow.h"
 #include "procstatus.h"
+#include "scratchfolder.h"
 
 using chapterview::PlayerWindow;
 
@@ -48,24 +49,19 @@ void writeText(const fs::path& file, off_t size) {
 
 class Content {
  public:
-  explicit Content(off_t readMeSize) {
-    char tmpl[] = "/tmp/bench-descriptions-XXXXXX";
-    if (!mkdtemp(tmpl)) std::exit(1);
-    root_ = tmpl;
+  explicit Content(off_t readMeSize) : dir_("bench-descriptions"), root_(dir_.path()) {
+    if (root_.empty()) std::exit(1);
     fs::create_directory(root_ / "C");
     writeText(root_ / "readMe1st.txt", readMeSize);
     for (const char* media : {"big.wav", "small.wav"}) std::ofstream(root_ / "C" / media) << "x";
     writeText(root_ / "C" / "Desc_big.txt", off_t{1} << 30);
     writeText(root_ / "C" / "Desc_small.txt", 1024);
   }
-  ~Content() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   QString path() const { return QString::fromStdString(root_.string()); }
 
  private:
-  fs::path root_;
+  suitetest::ScratchFolder dir_;
+  const fs::path& root_;
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "playerwindow.h"
+#include "scratchfolder.h"
 
 using chapterview::PlayerWindow;
 
@@ -176,9 +177,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "picks_bench: needs an X display\n");
     return 2;
   }
-  char tmpl[] = "/tmp/bench-picks-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const fs::path root = tmpl;
+  const suitetest::ScratchFolder scratch("bench-picks");
+  if (scratch.path().empty()) return 1;
+  const fs::path& root = scratch.path();
   int rc = 0;
   if (!makeFolder(root)) {
     std::fprintf(stderr, "picks_bench: could not make the clips (ffmpeg)\n");
@@ -217,7 +218,5 @@ int main(int argc, char** argv) {
     std::printf("\nHeld Down key: the selection moved on %d entries after the key was let go (goal 0).\n",
                 held.runOn);
   }
-  std::error_code ec;
-  fs::remove_all(root, ec);
   return rc;
 }

@@ -24,6 +24,7 @@
 #include "keyloftwindow.h"
 #include "mediastrip.h"
 #include "playerwindow.h"
+#include "scratchfolder.h"
 
 using chapterview::PlayerWindow;
 
@@ -129,9 +130,9 @@ int main(int argc, char** argv) {
   const fs::path self = fs::absolute(argv[0]);
   const fs::path keyloftFolder =
       argc > 2 ? fs::path(argv[2]) : self.parent_path().parent_path().parent_path() / "dist" / "Keyloft";
-  char tmpl[] = "/tmp/bench-firstplay-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const fs::path root = tmpl;
+  const suitetest::ScratchFolder scratch("bench-firstplay");
+  if (scratch.path().empty()) return 1;
+  const fs::path& root = scratch.path();
   int rc = 0;
   if (!makeClips(root)) {
     std::fprintf(stderr, "firstplay_bench: could not make the clips (ffmpeg)\n");
@@ -180,7 +181,5 @@ int main(int argc, char** argv) {
                   median(row.after), median(row.peak));
     std::printf("\nMedians of %d rounds, each in a fresh process.\n", rounds);
   }
-  std::error_code ec;
-  fs::remove_all(root, ec);
   return rc;
 }

@@ -53,6 +53,26 @@ TEST(FormSniffer, JudgesTheWholeFile) {
   EXPECT_EQ(longRun.form(), TextForm::Utf8);
 }
 
+// A text only shown reads as UTF-8 whenever it is valid UTF-8, characters
+// beyond the code page included; anything else stays code-page bytes.
+TEST(FormSniffer, ShownTextsTakeAnyValidUtf8) {
+  const struct {
+    const char* bytes;
+    TextForm shown;
+  } cases[] = {
+      {"caf\xC3\xA9 \xE2\x80\x94 \xCE\xA9", TextForm::Utf8},
+      {"\xC3\xA9\xD0\x96", TextForm::Utf8},
+      {"\xEF\xBB\xBF\xD0\x96", TextForm::Utf8Marked},
+      {"\xD0\x96 then a stray \xE9", TextForm::CodePage},
+      {"plain", TextForm::CodePage},
+  };
+  for (const auto& c : cases) {
+    codepage::FormSniffer s;
+    s.feed(c.bytes);
+    EXPECT_EQ(s.shownForm(), c.shown) << c.bytes;
+  }
+}
+
 // UTF-8 becomes code-page bytes; what the page lacks, and broken
 // sequences, become '?'.
 TEST(Utf8Decoder, GivesCodePageBytes) {

@@ -18,6 +18,7 @@
 #include "mediastrip.h"
 #include "progressview.h"
 #include "windowcaption.h"
+#include "windowframe.h"
 
 namespace keyloft {
 
@@ -153,21 +154,35 @@ std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFo
   centre();
   centring_ = true;
   show();
+  for (int ms : {250, 1000, 3000}) QTimer::singleShot(ms, this, &KeyloftWindow::centreOnceFramed);
   // Shown by the student's own start, the window comes up active, as it does on Windows.
   activateWindow();
   return std::nullopt;
 }
 
+// With the frame as the window system has it now: Qt's own figure may not
+// have heard of a frame the window manager has already put around it.
 void KeyloftWindow::centre() {
   QScreen* s = screen();
   if (!s) return;
   const QRect avail = s->availableGeometry();
-  centredFrame_ = frameGeometry().size();
+  const QMargins frame = windowframe::of(*this);
+  centredFrame_ = size().grownBy(frame);
   // A window larger than its screen (a large scale factor on a small
   // screen) starts at the top left, where its menu and close box can be
   // reached, rather than hang off both edges.
-  move(avail.left() + std::max(0, (avail.width() - centredFrame_.width()) / 2),
-       avail.top() + std::max(0, (avail.height() - centredFrame_.height()) / 2));
+  const QPoint corner(avail.left() + std::max(0, (avail.width() - centredFrame_.width()) / 2),
+                      avail.top() + std::max(0, (avail.height() - centredFrame_.height()) / 2));
+  setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+}
+
+// Once shown: centred again when the frame comes. A frame that comes alone
+// may bring the window no event, so it is also looked for a few times.
+void KeyloftWindow::centreOnceFramed() {
+  if (!centring_) return;
+  const QMargins frame = windowframe::of(*this);
+  if (size().grownBy(frame) != centredFrame_) centre();
+  if (!frame.isNull()) centring_ = false;
 }
 
 void KeyloftWindow::sync() {

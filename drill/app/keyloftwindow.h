@@ -84,6 +84,7 @@ class KeyloftWindow : public QMainWindow {
     sync();
   }
   void centre();
+  void centreOnceFramed();
   void sync();
   void syncTimer(QTimer& timer, const TimerModel& model);
   bool inputBoxKey(QKeyEvent* key, bool fromInputBox);

@@ -105,8 +105,7 @@ bool KeyloftWindow::event(QEvent* event) {
       case QEvent::WindowActivate:
         // The frame came: centred with it, once. The student's own moves
         // keep the frame's size and are left alone.
-        if (frameGeometry().size() != centredFrame_) centre();
-        if (frameGeometry() != geometry()) centring_ = false;
+        centreOnceFramed();
         break;
       default:
         break;

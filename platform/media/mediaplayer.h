@@ -30,6 +30,11 @@ struct PlayerReport {
   qint64 position = 0;  // ms
   qint64 duration = 0;  // ms, 0 while unknown
   bool seekable = false;
+  bool hasVideo = false;  // the item shows a picture, as far as known yet
+  // The media framework is up: a surface can be made without waiting. Its
+  // start may wait on the sound server for as long as that one hangs, so it
+  // is done on the player's own thread, never on the caller's.
+  bool ready = false;
 };
 
 class Player {
@@ -45,13 +50,14 @@ class Player {
   virtual void setPlaybackRate(double rate) = 0;
   virtual PlayerReport report() const = 0;
   // The surface the pictures show on, a child of `parent` that goes down
-  // with it; made once, for every item after.
+  // with it; made once, for every item after, and only once report() says
+  // ready (before, it could wait on the framework's start).
   virtual QWidget* makeSurface(QWidget* parent) = 0;
   // A line the surface draws over the bottom of the picture; empty for none.
   virtual void setSubtitleText(const QString& line) = 0;
 };
 
-inline constexpr int kInterface = 2;
+inline constexpr int kInterface = 3;
 // The module's entry point: a player whose parts are children of `owner`,
 // calling `changed` on owner's thread whenever report() moved on; nullptr
 // for an interface other than kInterface.

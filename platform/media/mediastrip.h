@@ -106,7 +106,7 @@ class MediaStrip : public QWidget {
   double playbackRate() const { return rate_; }
   void setPlaybackRate(double rate);
   // The video surface alone fills the screen; off puts it back where it was.
-  // Needs a video surface: without an item there is nothing to show.
+  // Needs an item with a picture: a sound alone has nothing to show.
   bool isVideoFullScreen() const { return fullScreen_; }
   void setVideoFullScreen(bool on);
 
@@ -121,6 +121,7 @@ class MediaStrip : public QWidget {
 
  private:
   void makePlayer();
+  void makeSurface();
   void playerChanged();
   void load();
   void refresh();

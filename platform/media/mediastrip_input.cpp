@@ -162,7 +162,7 @@ void MediaStrip::showSpeedMenu(const QPoint& globalPos) {
 }
 
 void MediaStrip::setVideoFullScreen(bool on) {
-  if (on == fullScreen_ || (on && !surface_)) return;
+  if (on == fullScreen_ || (on && (!surface_ || !player_ || !player_->report().hasVideo))) return;
   if (on) {
     // Black keeps the surface's place, so the strip's layout does not move
     // while the picture is away and takes it back at the same size.

@@ -73,7 +73,9 @@ class ModulePlayer final : public Player {
             .error = s.error != QMediaPlayer::NoError,
             .position = s.position,
             .duration = s.duration,
-            .seekable = s.seekable};
+            .seekable = s.seekable,
+            .hasVideo = s.hasVideo,
+            .ready = thread_->ready()};
   }
 
   QWidget* makeSurface(QWidget* parent) override {

@@ -62,12 +62,13 @@ class PlayerDriver : public QObject {
             [this](const QVideoFrame& f) { link_->toOwner([&](PlayerThread& o) { o.showFrame(f); }); });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, &PlayerDriver::statusChanged);
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
-      if (e != QMediaPlayer::NoError) later(true);
+      if (e != QMediaPlayer::NoError && !ending_) later(true);
     });
     connect(player_, &QMediaPlayer::playbackStateChanged, this, &PlayerDriver::publish);
     connect(player_, &QMediaPlayer::positionChanged, this, &PlayerDriver::publish);
     connect(player_, &QMediaPlayer::durationChanged, this, &PlayerDriver::publish);
     connect(player_, &QMediaPlayer::seekableChanged, this, &PlayerDriver::publish);
+    connect(player_, &QMediaPlayer::hasVideoChanged, this, &PlayerDriver::publish);
     // An item that neither opens nor fails must not hold back the next one.
     slow_.setSingleShot(true);
     slow_.setInterval(slowMs);
@@ -75,6 +76,7 @@ class PlayerDriver : public QObject {
     trim_.setSingleShot(true);
     trim_.setInterval(kTrimMs);
     connect(&trim_, &QTimer::timeout, this, &trimHeap);
+    link_->toOwner([](PlayerThread& o) { o.madeReady(); });
   }
 
   // The owner posted a new wish; only the latest counts.
@@ -125,6 +127,8 @@ class PlayerDriver : public QObject {
     publish();
   }
 
+  QMediaPlayer& player() { return *player_; }
+
  private:
   // Each item's pipeline frees what the one before held, in the heaps of
   // streaming threads that are gone; glibc keeps it unless asked. Once the
@@ -137,6 +141,8 @@ class PlayerDriver : public QObject {
   // By value: the caller may pass next_, which is cleared here first.
   void open(QUrl url) {
     next_.reset();
+    ++given_;
+    ending_ = false;
     if (url.isEmpty()) {
       current_ = url;
       failed_ = false;
@@ -152,16 +158,48 @@ class PlayerDriver : public QObject {
       publish();
       return;
     }
-    // A failed item is read afresh: the file may have turned up since.
-    if (url == current_) player_->setSource(QUrl());
     current_ = url;
     failed_ = false;
     late_ = false;
+    restarted_ = false;
     opening_ = true;
+    slow_.start();
+    // The pipeline of the item before is ended before the next source is
+    // set, and what it reports on its way out counts for nothing: an error
+    // a failed one posts late would be taken for the next item's, which then
+    // never plays. The same for a failed item read afresh (the file may have
+    // turned up since).
+    if (!player_->source().isEmpty())
+      endThenGive();
+    else
+      give(url);
+  }
+
+  void endThenGive() {
+    const int token = given_;
+    ending_ = true;
+    player_->setSource(QUrl());
+    // After whatever the ended pipeline has posted is delivered.
+    QMetaObject::invokeMethod(
+        this,
+        [this, token] {
+          if (token != given_) return;
+          ending_ = false;
+          if (next_) {  // wished for meanwhile: the ended item is not opened at all
+            opening_ = false;
+            slow_.stop();
+            return open(*next_);
+          }
+          give(current_);
+        },
+        Qt::QueuedConnection);
+    publish();
+  }
+
+  // Not played yet: play() while the pipeline still adds its decoders races them.
+  void give(const QUrl& url) {
     link_->toOwner([](PlayerThread& o) { ++o.opened_; });
     sawLoading_ = false;
-    slow_.start();
-    // Not played yet: play() while the pipeline still adds its decoders races them.
     player_->setSource(url);
     publish();
   }
@@ -169,6 +207,17 @@ class PlayerDriver : public QObject {
   // Leaving an item, the player first reports the old one loaded (stopped);
   // the new one is open only once it has been seen loading.
   void statusChanged(QMediaPlayer::MediaStatus s) {
+    if (ending_) return;
+    if (s == QMediaPlayer::EndOfMedia && !opening_ && !late_ && !restarted_ && player_->position() == 0 &&
+        player_->duration() > 0) {
+      // Now and then the framework ends an item the moment it starts, with
+      // nothing of it played (seen after a cut file): it is opened once more.
+      restarted_ = true;
+      opening_ = true;
+      slow_.start();
+      ++given_;
+      return endThenGive();
+    }
     if (s == QMediaPlayer::LoadingMedia) sawLoading_ = true;
     if (s == QMediaPlayer::InvalidMedia)
       later(true);
@@ -245,6 +294,7 @@ class PlayerDriver : public QObject {
       s.position = seek_ ? *seek_ : player_->position();
       s.duration = player_->duration();
       s.seekable = player_->isSeekable();
+      s.hasVideo = player_->hasVideo();
       if (opening_) {
         // Until it is open the player's own state is the last item's.
         s.playback = wantPlaying_ ? QMediaPlayer::PlayingState : QMediaPlayer::PausedState;
@@ -270,7 +320,10 @@ class PlayerDriver : public QObject {
   bool opening_ = false;
   bool sawLoading_ = false;
   bool failed_ = false;
-  bool late_ = false;  // reported failed for being slow, and may still open
+  bool late_ = false;       // reported failed for being slow, and may still open
+  bool ending_ = false;     // the pipeline before is ending before current_ is given
+  bool restarted_ = false;  // current_ ended as it started and was opened again
+  int given_ = 0;           // counts the sources opened, so a late give() knows it is stale
   bool wantPlaying_ = false;
   double rate_ = 1.0;
 };
@@ -338,6 +391,12 @@ bool PlayerThread::giveUp(int waitMs) {
 // (its streaming threads can deadlock with the thread that drives it), and
 // a new player takes the item over, as the user last asked for it.
 void PlayerThread::watch() {
+  // The framework's start can wait on a hung sound server as long as that
+  // hangs, and a new thread would only wait on the same start.
+  if (!ready_.load()) {
+    silent_.start();
+    return;
+  }
   if (link_->answered.load() >= asked_) {
     silent_.start();
     QMetaObject::invokeMethod(playback_, [link = link_, n = ++asked_] { link->answered = n; });
@@ -361,10 +420,38 @@ void PlayerThread::runOnPlaybackThread(std::function<void()> job) {
   QMetaObject::invokeMethod(playback_, std::move(job));
 }
 
+void PlayerThread::runWithPlayer(std::function<void(QMediaPlayer&)> job) {
+  post([job = std::move(job)](PlayerDriver& d) { job(d.player()); });
+}
+
+namespace {
+
+QMutex startHoldMutex;
+std::function<void()> startHold;
+
+void holdStart() {
+  std::function<void()> hold;
+  {
+    QMutexLocker lock(&startHoldMutex);
+    hold = startHold;
+  }
+  if (hold) hold();
+}
+
+}  // namespace
+
+void PlayerThread::setStartHold(std::function<void()> hold) {
+  QMutexLocker lock(&startHoldMutex);
+  startHold = std::move(hold);
+}
+
 void PlayerThread::post(std::function<void(PlayerDriver&)> job) {
   QMetaObject::invokeMethod(playback_, [p = playback_, slowMs = slowMs_, job = std::move(job)] {
     // Made on the playback thread, at the first wish.
-    if (!p->driver) p->driver = new PlayerDriver(p->link, slowMs);
+    if (!p->driver) {
+      holdStart();
+      p->driver = new PlayerDriver(p->link, slowMs);
+    }
     job(*p->driver);
   });
 }
@@ -433,6 +520,16 @@ void PlayerThread::setPlaybackRate(double rate) {
 PlayerThread::State PlayerThread::state() const {
   QMutexLocker lock(&mutex_);
   return state_;
+}
+
+// On the playback thread, once: the owner's thread may make its surface now.
+void PlayerThread::madeReady() {
+  if (ready_.exchange(true)) return;
+  if (!statePosted_.exchange(true))
+    QMetaObject::invokeMethod(this, [this] {
+      statePosted_ = false;
+      emit changed();
+    });
 }
 
 // On the playback thread: the state is the latest wish's only.

@@ -50,6 +50,7 @@ class PlayerThread : public QObject {
     qint64 position = 0;  // ms
     qint64 duration = 0;  // ms, 0 while unknown
     bool seekable = false;
+    bool hasVideo = false;
     bool opening = false;  // asked for and not yet open or failed
     // The settings the player holds now.
     float volume = 1;
@@ -77,6 +78,10 @@ class PlayerThread : public QObject {
   void setPlaybackRate(double rate);
 
   State state() const;
+  // The player has been made on its thread: the media framework is up, and
+  // objects of it (a video widget) can be made here without waiting on its
+  // start, which waits on the sound server for as long as that one hangs.
+  bool ready() const { return ready_.load(); }
 
   // How many items the player was really given to open.
   int opened() const { return opened_.load(); }
@@ -85,6 +90,12 @@ class PlayerThread : public QObject {
   // Runs job on the playback thread as its next work: tests hold the
   // thread with it, as a deadlock in the media framework would.
   void runOnPlaybackThread(std::function<void()> job);
+  // Runs job with the player itself, as the playback thread's next work:
+  // tests play the media framework's part with it (a late report).
+  void runWithPlayer(std::function<void(QMediaPlayer&)> job);
+  // Runs on every playback thread just before its player is made: tests
+  // hold the start there, as a hung sound server holds the framework's.
+  static void setStartHold(std::function<void()> hold);
 
  signals:
   // state() moved on; posted, so several changes may come as one.
@@ -103,6 +114,7 @@ class PlayerThread : public QObject {
   void post(std::function<void(PlayerDriver&)> job);
   void publish(const State& s);
   void showFrame(const QVideoFrame& f);
+  void madeReady();
 
   // A thread given up is not waited for, and its objects go when it ends.
   QThread* thread_ = nullptr;
@@ -126,6 +138,7 @@ class PlayerThread : public QObject {
   std::atomic<bool> statePosted_{false};
   std::atomic<bool> framePosted_{false};
   std::atomic<int> opened_{0};
+  std::atomic<bool> ready_{false};
   // The source wished for last, read by the driver when it gets to it, so a
   // burst of wishes costs it one opening.
   std::optional<QUrl> wanted_;

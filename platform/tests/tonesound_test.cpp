@@ -94,7 +94,7 @@ class SoundServer : public testing::Test {
     return recording_;
   }
 
-  suitetest::ScratchFolder dir_{"tones"};
+  suitetest::ScratchFolder dir_{"tones", suitetest::ScratchFolder::Place::ShortPath};
   QProcess server_, recorder_;
   QString socket_;
   QByteArray recording_;

@@ -56,6 +56,7 @@ CourseWatcher::CourseWatcher(MediaStrip* strip, const std::string& contentFolder
   offer_->hide();
   cc_ = toggle(strip, "subtitlesToggle", tr("CC"), tr("Subtitles"));
   cc_->setChecked(true);
+  showSubtitleState();  // no item, no subtitles
   next_ = toggle(strip, "nextToggle", tr("Next"), tr("Play the next item when one ends"));
   strip->addControl(offer_, MediaStrip::Row::Status);
   strip->addControl(cc_, MediaStrip::Row::Controls);
@@ -69,6 +70,9 @@ CourseWatcher::CourseWatcher(MediaStrip* strip, const std::string& contentFolder
   connect(next_, &QToolButton::toggled, this,
           [this](bool on) { keeper_->watching().setOption(kPlayNext, on); });
   connect(strip, &MediaStrip::playStateChanged, this, &CourseWatcher::stateChanged);
+  // The student moved in the item (a seek, Stop): it no longer plays on
+  // from its start, and the offer goes.
+  connect(strip, &MediaStrip::positionChanged, this, &CourseWatcher::withdrawOffer);
   connect(keeper_.get(), &WatchKeeper::watchedMarked, this, &CourseWatcher::marksChanged);
   connect(keeper_.get(), &WatchKeeper::historyLoaded, this, [this] {
     // The toggles as the student left them; the signals above write nothing
@@ -76,14 +80,12 @@ CourseWatcher::CourseWatcher(MediaStrip* strip, const std::string& contentFolder
     cc_->setChecked(keeper_->watching().option(kSubtitles, true));
     next_->setChecked(keeper_->watching().option(kPlayNext, false));
     // A pick made before the history arrived gets the offer it would have had.
-    if (offer_->isHidden() && offerTimer_.isActive()) showOffer();
+    if (offer_->isHidden() && offerable_) showOffer();
     emit marksChanged();
   });
 
   progressTimer_.setInterval(progressMs);
   connect(&progressTimer_, &QTimer::timeout, this, &CourseWatcher::progress);
-  offerTimer_.setSingleShot(true);
-  connect(&offerTimer_, &QTimer::timeout, offer_, &QWidget::hide);
 }
 
 CourseWatcher::~CourseWatcher() {
@@ -98,8 +100,9 @@ void CourseWatcher::picked(const std::string& chapter, const std::string& name) 
   keeper_->watching().begin(item, chapterview::stampOf(joined(folder_, item)));
   overlay_->setSubtitles(
       chapterview::readSubtitleFile(chapterview::findSubtitleFile(joined(folder_, chapter), name)));
+  showSubtitleState();
   offer_->hide();
-  offerTimer_.start(offerMs);
+  offerable_ = true;
   showOffer();
   if (!progressTimer_.isActive()) progressTimer_.start();
 }
@@ -112,22 +115,44 @@ void CourseWatcher::showOffer() {
   offer_->show();
 }
 
+void CourseWatcher::withdrawOffer() {
+  offerable_ = false;
+  offer_->hide();
+}
+
+// CC says whether the item has subtitles to show: greyed without; its
+// check stays the student's choice for the items that have them.
+void CourseWatcher::showSubtitleState() {
+  const bool has = overlay_->hasSubtitles();
+  cc_->setEnabled(has);
+  cc_->setToolTip(has ? tr("Subtitles") : tr("This item has no subtitles"));
+}
+
 bool CourseWatcher::isOffering() const {
   return !offer_->isHidden();
 }
 
 bool CourseWatcher::takeOffer() {
   if (offer_->isHidden() || offeredMs_ < 0) return false;
-  offer_->hide();
-  offerTimer_.stop();
-  strip_->setPosition(offeredMs_ / 1000.0);
+  const qint64 to = offeredMs_;
+  withdrawOffer();
+  strip_->setPosition(to / 1000.0);
   return true;
+}
+
+bool CourseWatcher::unmark(const std::string& chapter, const std::string& name) {
+  return keeper_->watching().unmark(Watching::itemOf(chapter, name), [this](const std::string& item) {
+    return chapterview::stampOf(joined(folder_, item));
+  });
 }
 
 void CourseWatcher::progress() {
   const int s = strip_->playState();
   if (s != MediaStrip::Playing && s != MediaStrip::Paused && s != MediaStrip::Buffering) return;
-  keeper_->watching().progress(ms(strip_->position()), ms(strip_->duration()));
+  const qint64 at = ms(strip_->position());
+  keeper_->watching().progress(at, ms(strip_->duration()));
+  // Played on as far as the place: going there would go back.
+  if (isOffering() && at >= offeredMs_) withdrawOffer();
 }
 
 void CourseWatcher::stateChanged(int state) {
@@ -137,6 +162,7 @@ void CourseWatcher::stateChanged(int state) {
       keeper_->watching().keepPlace();
       break;
     case MediaStrip::MediaEnded:
+      withdrawOffer();
       keeper_->watching().ended();
       // Not inside the player's own notification: the pick replaces its item.
       if (next_->isChecked())

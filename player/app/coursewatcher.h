@@ -43,7 +43,12 @@ class CourseWatcher : public QObject {
   bool chapterWatched(const std::string& chapter, const std::vector<std::string>& names) const;
   static QIcon watchedIcon();
 
-  // The offer's key: goes to the remembered place while it is offered.
+  // Takes the item's watched mark away, as the student asked.
+  bool unmark(const std::string& chapter, const std::string& name);
+
+  // The offer's key: goes to the remembered place while it is offered. The
+  // offer stands while the item plays on from its start: until the student
+  // moves in it, it plays past the place, ends, or another item is picked.
   bool takeOffer();
   bool isOffering() const;
   bool playsNext() const;
@@ -54,8 +59,6 @@ class CourseWatcher : public QObject {
   QToolButton* subtitlesButton() const { return cc_; }
   QToolButton* nextButton() const { return next_; }
 
-  // How long a remembered place is offered after a pick.
-  static constexpr int offerMs = 8000;
   // How often the place of a playing item is looked at.
   static constexpr int progressMs = 1000;
 
@@ -69,6 +72,8 @@ class CourseWatcher : public QObject {
   void progress();
   void stateChanged(int state);
   void showOffer();
+  void withdrawOffer();
+  void showSubtitleState();
 
   MediaStrip* strip_;
   std::string folder_;
@@ -79,7 +84,9 @@ class CourseWatcher : public QObject {
   QToolButton* cc_;
   QToolButton* next_;
   QTimer progressTimer_;
-  QTimer offerTimer_;
+  // The pick may still get its offer: nothing has moved the item from its
+  // start yet (the history may arrive after the pick).
+  bool offerable_ = false;
   qint64 offeredMs_ = -1;
 };
 

@@ -1,6 +1,9 @@
 #include "medialistmodel.h"
+#include <algorithm>
 
+#include <QApplication>
 #include <QFile>
+#include <QStyle>
 
 #include "codepageqt.h"
 
@@ -39,8 +42,34 @@ void MediaListModel::setMark(QIcon mark, std::function<bool(const std::string& n
   marksChanged();
 }
 
+bool MediaListModel::isMarked(int row) const {
+  return row >= 0 && row < rowCount() && marked_ && marked_(names_[static_cast<std::size_t>(row)]);
+}
+
 void MediaListModel::marksChanged() {
   if (!names_.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+}
+
+QSize MediaListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  opt.features &= ~QStyleOptionViewItem::HasDecoration;
+  opt.icon = QIcon();
+  const QWidget* view = option.widget;
+  QStyle* style = view ? view->style() : QApplication::style();
+  QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), view);
+  // Room beside the name for the mark, so a marked name is not cut.
+  size.rwidth() +=
+      opt.decorationSize.width() + style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, view) * 2;
+  return size;
+}
+
+void MediaListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  const int side = std::max(1, option.rect.height() - 2);
+  opt.decorationSize = opt.decorationSize.boundedTo(QSize(side, side));
+  QStyledItemDelegate::paint(painter, opt, index);
 }
 
 }  // namespace chapterview

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -174,9 +175,10 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   // Every entry is one line of text; with one row height the list need not
   // measure each of a large chapter's thousands of names.
   lstMedia->setUniformItemSizes(true);
-  // A watched mark as tall as the line keeps the rows as tall as without it.
+  // A watched mark keeps the rows as tall as without it (the delegate).
   const int line = lstMedia->fontMetrics().height();
   lstMedia->setIconSize(QSize(line, line));
+  lstMedia->setItemDelegate(new MediaListDelegate(lstMedia));
   media_ = new MediaListModel(lstMedia);
   lstMedia->setModel(media_);
   // Every change of the selection, by mouse or arrow key, plays the entry;
@@ -188,6 +190,8 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   });
   lstMedia->installEventFilter(this);
   lstMedia->viewport()->installEventFilter(this);
+  lstMedia->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lstMedia, &QWidget::customContextMenuRequested, this, &PlayerWindow::mediaMenu);
 
   Frame1 = new QGroupBox(QStringLiteral("Description"), Picture1);
   Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -230,9 +234,9 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
   connect(wmp, &MediaStrip::keyDown, this, [this](int vk, int shift) {
     if (vk == 'R' && shift == 0) watcher_->takeOffer();
   });
-  // The player's keys from the other controls as well.
-  for (QWidget* w : {static_cast<QWidget*>(cboChapter), static_cast<QWidget*>(txtDescription)})
-    w->installEventFilter(this);
+  // The player's keys from the chapter box as well; the description box is
+  // typed in, so its keys stay text.
+  cboChapter->installEventFilter(this);
   installEventFilter(this);
 
   QMenuBar* bar = menuBar();
@@ -306,6 +310,22 @@ void PlayerWindow::showMarks() {
   media_->marksChanged();
 }
 
+// The list's context menu: a watched mark can be taken away.
+void PlayerWindow::mediaMenu(const QPoint& at) {
+  const QModelIndex index = lstMedia->indexAt(at);
+  if (!index.isValid() || form_.chapterIndex < 0) return;
+  auto* menu = new QMenu(lstMedia);
+  menu->setObjectName(QStringLiteral("mediaMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QAction* unmark = menu->addAction(QStringLiteral("Mark as not watched"));
+  unmark->setObjectName(QStringLiteral("markNotWatched"));
+  unmark->setEnabled(media_->isMarked(index.row()));
+  const std::string chapter = form_.cboChapter[static_cast<std::size_t>(form_.chapterIndex)];
+  const std::string name = media_->nativeName(index.row());
+  connect(unmark, &QAction::triggered, this, [this, chapter, name] { watcher_->unmark(chapter, name); });
+  menu->popup(lstMedia->viewport()->mapToGlobal(at));
+}
+
 // An item ended with the next-item toggle on: the next entry is picked, as
 // the student would pick it.
 void PlayerWindow::playNextItem() {
@@ -343,8 +363,17 @@ void PlayerWindow::mediaChoice() {
   centreVertically();
 }
 
+// A document that is not there does nothing; one that is there but that no
+// program of the desktop opens is named in a box, rather than nothing at all.
 void PlayerWindow::openDocument(const char* fileName) {
-  if (const auto path = form_.documentPath(fileName)) documents::open(*path);
+  const auto path = form_.documentPath(fileName);
+  if (!path) return;
+  documents::open(*path, this, [this, shown = shownName(*path)] {
+    dialogs::messageBox(
+        this, QString::fromUtf8(kProgramTitle),
+        QStringLiteral("The document %1 cannot be opened: no program to open it is installed.").arg(shown),
+        dialogs::Icon::Information);
+  });
 }
 
 void PlayerWindow::about() {
@@ -432,8 +461,10 @@ void PlayerWindow::centreVertically() {
 // cursor (the first one) rather than stepping past it: the list view puts
 // its cursor on the first entry, unselected, when it gets the focus.
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress &&
-      (watched == lstMedia || watched == cboChapter || watched == txtDescription || watched == this)) {
+  // A key the description box leaves (Esc) travels on to the window: not a
+  // player key either, the focus being where the student types.
+  if (e->type() == QEvent::KeyPress && (watched == lstMedia || watched == cboChapter || watched == this) &&
+      !txtDescription->hasFocus()) {
     if (playerKeyFromWindow(static_cast<QKeyEvent*>(e))) return true;
   }
   if (watched == lstMedia && e->type() == QEvent::KeyPress && media_->rowCount() > 0 &&

@@ -84,6 +84,7 @@ class PlayerWindow : public QMainWindow {
   void showDescription();
   void showMarks();
   void playNextItem();
+  void mediaMenu(const QPoint& at);
   bool playerKeyFromWindow(QKeyEvent* k);
 
   void applyOuterHeight();

@@ -25,7 +25,9 @@ WatchKeeper::WatchKeeper(const std::string& contentFolder, const std::string& lo
     : QObject(parent), folder_(realFolder(contentFolder)) {
   watching_ = std::make_unique<chapterview::Watching>(folder_, [this](const chapterview::WatchEvent& e) {
     if (journal_) journal_->append(e);
-    if (e.kind == chapterview::WatchEvent::Kind::Watched) emit watchedMarked();
+    if (e.kind == chapterview::WatchEvent::Kind::Watched ||
+        e.kind == chapterview::WatchEvent::Kind::Unwatched)
+      emit watchedMarked();
   });
   // Called on the journal's thread, and never once the journal is gone,
   // which it is before this object.

@@ -30,7 +30,7 @@ class WatchKeeper : public QObject {
 
  signals:
   void historyLoaded();
-  // An item was seen through just now: its mark is new.
+  // An item was seen through just now, or its mark taken away.
   void watchedMarked();
 
  private:

@@ -106,8 +106,7 @@ class Checker {
           "the name is not valid text and shows as \"" + utf8OrReplaced(name) + "\"");
   }
 
-  // Which way the player reads a text, where the two ways differ; a text
-  // saved as UTF-8 that it must read as Windows-1252 shows garbled. A text
+  // Which way the player reads a text, where the two ways differ. A text
   // past the shown limit is judged on the part that shows, as the player does.
   void checkText(const std::string& path, const Outcome<std::string>& text) {
     if (text.cut)
@@ -118,7 +117,7 @@ class Checker {
     codepage::FormSniffer sniffed;
     sniffed.feed(text.cut ? codepage::withoutOpenSequence(text.value) : std::string_view(text.value));
     if (sniffed.ascii()) return;
-    switch (sniffed.form()) {
+    switch (sniffed.shownForm()) {
       case codepage::TextForm::Utf8Marked:
         add(path, Severity::Note, "read as UTF-8: the text starts with a byte-order mark");
         break;
@@ -126,13 +125,7 @@ class Checker {
         add(path, Severity::Note, "read as UTF-8");
         break;
       case codepage::TextForm::CodePage:
-        if (sniffed.validUtf8() && sniffed.multiByte())
-          add(path, Severity::Warning,
-              "the text is saved as UTF-8 with characters Windows-1252 does not have, so Chapterview reads "
-              "it as Windows-1252: " +
-                  check::misreadExample(text.value) + "; convert it with: " + codepage::iconvLine(path));
-        else
-          add(path, Severity::Note, "read as Windows-1252");
+        add(path, Severity::Note, "read as Windows-1252");
         break;
     }
   }

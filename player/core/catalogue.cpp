@@ -3,12 +3,18 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
+#include "folderindex.h"
 #include "nameorder.h"
 
 namespace fs = std::filesystem;
@@ -112,8 +118,10 @@ class Entry {
 // Read with readdir rather than a directory_iterator: building a path object
 // for every entry costs as much again as the read itself, and a chapter may
 // hold many thousands of files.
+// all: when given, every name of the folder goes there too.
 template <class Keep>
-Outcome<std::vector<std::string>> listFolder(const std::string& folder, const std::string& what, Keep keep) {
+Outcome<std::vector<std::string>> listFolder(const std::string& folder, const std::string& what, Keep keep,
+                                             std::vector<std::string>* all = nullptr) {
   Outcome<std::vector<std::string>> out;
   DIR* d = ::opendir(folder.c_str());
   if (!d) {
@@ -128,6 +136,7 @@ Outcome<std::vector<std::string>> listFolder(const std::string& folder, const st
     Entry entry(folder, e);
     std::string_view name = entry.name();
     if (name == "." || name == "..") continue;
+    if (all) all->emplace_back(name);
     if (keep(entry)) out.value.emplace_back(name);
   }
   if (errno != 0)
@@ -142,16 +151,106 @@ bool isPlainFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::optional<FolderStamp> folderStamp(const std::string& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return FolderStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+std::int64_t nowNs() {
+  struct timespec t;
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The indexes of the folders names were last looked up in: the chapter in
+// the list and the program folder. Each is made from a listing (the chapter
+// choice's own, when there is one) and used while the folder's stamp holds.
+class IndexCache {
+ public:
+  void remember(const std::string& folder, FolderStamp stamp, std::int64_t readNs,
+                std::vector<std::string> names) {
+    std::lock_guard lock(mutex_);
+    slotFor(folder) = Slot{folder, stamp, stampTooRecent(stamp, readNs), true, FolderIndex(std::move(names))};
+  }
+
+  // The exact name too comes from the index: looking a name up in the
+  // folder itself costs the file system a search of the whole folder when
+  // the name is not there, as for most items' subtitles.
+  std::string find(const std::string& folder, const std::string& name) {
+    const auto stamp = folderStamp(folder);
+    if (!stamp) return {};
+    std::lock_guard lock(mutex_);
+    Slot* s = known(folder);
+    bool fresh = false;
+    if (!s || s->stamp != *stamp) {
+      s = &read(folder, *stamp);
+      fresh = true;
+    }
+    for (;;) {
+      // A folder that lets its files be opened but not listed: the exact
+      // name is all there is to try.
+      if (!s->listed) {
+        std::string exact = join(folder, name);
+        return isPlainFile(exact) ? exact : std::string();
+      }
+      std::vector<std::string> candidates = s->index.matches(name);
+      std::stable_partition(candidates.begin(), candidates.end(),
+                            [&](const std::string& c) { return c == name; });
+      for (const std::string& candidate : candidates)
+        if (std::string path = join(folder, candidate); isPlainFile(path)) return path;
+      // A miss is the truth unless the folder may have changed unseen.
+      if (fresh || !s->unsure) return {};
+      s = &read(folder, *stamp);
+      fresh = true;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::string folder;
+    FolderStamp stamp;
+    bool unsure = false;  // read too soon after a change to vouch for a miss
+    bool listed = false;  // the folder could be read whole
+    FolderIndex index;
+  };
+
+  Slot* known(const std::string& folder) {
+    for (Slot& s : slots_)
+      if (s.folder == folder) return &s;
+    return nullptr;
+  }
+  // The folder's slot, else the one used longest ago.
+  Slot& slotFor(const std::string& folder) {
+    if (Slot* s = known(folder)) return *s;
+    std::swap(slots_[0], slots_[1]);
+    return slots_[0];
+  }
+  Slot& read(const std::string& folder, FolderStamp stamp) {
+    const std::int64_t at = nowNs();
+    std::vector<std::string> names;
+    const bool listed = listFolder(
+                            folder, {}, [](const Entry&) { return false; }, &names)
+                            .ok();
+    Slot& s = slotFor(folder);
+    s = Slot{folder, stamp, stampTooRecent(stamp, at), listed, FolderIndex(std::move(names))};
+    return s;
+  }
+
+  std::mutex mutex_;
+  std::array<Slot, 2> slots_;
+};
+
+IndexCache& indexes() {
+  static IndexCache cache;
+  return cache;
+}
+
 }  // namespace
 
 std::string findPlainFile(const std::string& folder, const std::string& name) {
-  std::string exact = join(folder, name);
-  if (isPlainFile(exact)) return exact;
-  auto near = listFolder(
-      folder, {}, [&](const Entry& e) { return sameIgnoringCase(e.name(), name) && e.isRegularFile(); });
-  if (near.value.empty()) return {};
-  sortAsListed(near.value);
-  return join(folder, near.value.front());
+  return indexes().find(folder, name);
 }
 
 bool isMediaName(std::string_view fileName) {
@@ -197,9 +296,17 @@ Outcome<std::string> Catalogue::readMeText() const {
   return readShown(path, "The read-me file");
 }
 
+// The listing also indexes the chapter's names, for the descriptions and
+// subtitles its items look up: the folder is read once per choice.
 Outcome<std::vector<std::string>> Catalogue::listMediaFiles(const std::string& chapter) const {
-  auto out = listFolder(join(folder_, chapter), "The chapter folder",
-                        [](const Entry& e) { return isMediaName(e.name()) && e.isRegularFile(); });
+  const std::string folder = join(folder_, chapter);
+  const auto stamp = folderStamp(folder);
+  const std::int64_t at = nowNs();
+  std::vector<std::string> all;
+  auto out = listFolder(
+      folder, "The chapter folder", [](const Entry& e) { return isMediaName(e.name()) && e.isRegularFile(); },
+      &all);
+  if (stamp && out.ok()) indexes().remember(folder, *stamp, at, std::move(all));
   sortAsListed(out.value);
   return out;
 }

@@ -3,8 +3,10 @@
 // a chapter, the media files in a chapter are its items, "Desc_<base>.txt"
 // beside an item describes it, and readMe1st.txt greets the student.
 //
-// The catalogue reads the file system afresh at every call and keeps nothing
-// between calls. Chapters and items are listed in the order of nameorder.h,
+// The catalogue reads the file system afresh at every call; the one thing
+// it keeps is an index of a folder's names (folderindex.h), for finding a
+// file by a name in another letter case, used only while the folder is
+// unchanged. Chapters and items are listed in the order of nameorder.h,
 // and a file the catalogue builds a name for (description, read-me,
 // document) is found by its exact name first, else by a name of the same
 // folder that differs only in letter case. Names are the native bytes the file system enumerated, and
@@ -46,8 +48,9 @@ bool isMediaName(std::string_view fileName);
 std::string baseName(std::string_view fileName);
 
 // The path of the plain file `name` in the folder: the exact name first,
-// else the first (in listing order) whose name differs only in letter case.
-// Empty when there is none.
+// else the first (in listing order) whose name differs only in letter case,
+// found in the folder's index: the folder is read again only when it has
+// changed since, or may have changed unseen. Empty when there is none.
 std::string findPlainFile(const std::string& folder, const std::string& name);
 
 class Catalogue {

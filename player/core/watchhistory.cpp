@@ -70,7 +70,8 @@ std::vector<std::string_view> fields(std::string_view line) {
   }
 }
 
-constexpr std::string_view kResume = "resume", kForget = "forget", kWatched = "watched", kOption = "option";
+constexpr std::string_view kResume = "resume", kForget = "forget", kWatched = "watched",
+                           kUnwatched = "unwatched", kOption = "option";
 
 }  // namespace
 
@@ -99,9 +100,10 @@ std::string logLine(const WatchEvent& e) {
     out.append(e.on ? "\t1\n" : "\t0\n");
     return out;
   }
-  out.append(e.kind == WatchEvent::Kind::Resume   ? kResume
-             : e.kind == WatchEvent::Kind::Forget ? kForget
-                                                  : kWatched);
+  out.append(e.kind == WatchEvent::Kind::Resume      ? kResume
+             : e.kind == WatchEvent::Kind::Forget    ? kForget
+             : e.kind == WatchEvent::Kind::Unwatched ? kUnwatched
+                                                     : kWatched);
   out += '\t';
   escapeInto(out, e.folder);
   out += '\t';
@@ -131,6 +133,8 @@ std::optional<WatchEvent> parseLogLine(std::string_view line) {
     e.kind = WatchEvent::Kind::Forget;
   else if (f[0] == kWatched)
     e.kind = WatchEvent::Kind::Watched;
+  else if (f[0] == kUnwatched)
+    e.kind = WatchEvent::Kind::Unwatched;
   else
     return std::nullopt;
   if (f.size() != (e.kind == WatchEvent::Kind::Resume ? 6u : 5u)) return std::nullopt;
@@ -167,6 +171,9 @@ void WatchHistory::apply(const WatchEvent& e) {
       break;
     case WatchEvent::Kind::Watched:
       r.watched = true;
+      break;
+    case WatchEvent::Kind::Unwatched:
+      r.watched = false;
       break;
     case WatchEvent::Kind::Option:
       break;

@@ -42,7 +42,9 @@ struct FileStamp {
 std::optional<FileStamp> stampOf(const std::string& path);
 
 struct WatchEvent {
-  enum class Kind { Resume, Forget, Watched, Option };
+  // Forget drops a remembered place; Unwatched a watched mark, as the
+  // student asked.
+  enum class Kind { Resume, Forget, Watched, Unwatched, Option };
   Kind kind = Kind::Resume;
   std::string folder;  // the content folder, native bytes
   std::string item;    // chapter + "/" + file name, native bytes

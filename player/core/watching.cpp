@@ -106,6 +106,21 @@ bool Watching::isWatched(const std::string& item, const StampOf& stamp) const {
   return s && history_.isWatched(folder_, item, *s);
 }
 
+bool Watching::unmark(const std::string& item, const StampOf& stamp) {
+  if (!history_.knows(folder_, item)) return false;
+  const auto s = stamp(item);
+  if (!s || !history_.isWatched(folder_, item, *s)) return false;
+  WatchEvent e;
+  e.kind = WatchEvent::Kind::Unwatched;
+  e.folder = folder_;
+  e.item = item;
+  e.stamp = *s;
+  emitEvent(e);
+  // Playing on through its end marks it again.
+  if (current_ && current_->item == item) current_->watched = false;
+  return true;
+}
+
 bool Watching::mayHaveWatched(const std::string& chapter) const {
   return history_.knowsUnder(folder_, itemOf(chapter, {}));
 }

@@ -49,6 +49,9 @@ class Watching {
   void ended();
 
   bool isWatched(const std::string& item, const StampOf& stamp) const;
+  // The student takes the item's watched mark away; it comes back once the
+  // item is seen through again. False when it had none.
+  bool unmark(const std::string& item, const StampOf& stamp);
   // False when no item of the chapter can be watched: then its folder need
   // not be listed to tell.
   bool mayHaveWatched(const std::string& chapter) const;

@@ -3,9 +3,13 @@
 #include "scratchfolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -49,6 +53,37 @@ TEST(ScratchFolder, RemoveTreeTakesAFileALinkOrNothing) {
   EXPECT_TRUE(suitetest::removeTree(file));
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(suitetest::removeTree(dir / "never-was"));
+}
+
+// Sockets of a test's sound server or compositor are bound in a short folder,
+// so a checkout at a long path (and so a long TMPDIR) still holds them.
+TEST(ScratchFolder, AShortFolderHoldsASocketWhereverTheTempFolderLies) {
+  const suitetest::ScratchFolder outer("outer");
+  const fs::path deep = outer / std::string(120, 'd') / std::string(60, 'e');
+  fs::create_directories(deep);
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", deep.c_str(), 1);
+  fs::path made;
+  {
+    const suitetest::ScratchFolder runtime("runtime", suitetest::ScratchFolder::Place::ShortPath);
+    if (old)
+      setenv("TMPDIR", saved.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    made = runtime.path();
+    ASSERT_FALSE(made.empty());
+    const std::string socketPath = (runtime / "wayland-test-4194304").native();
+    sockaddr_un address{};
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(made))) << "the short folder stayed";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace keyloft {
 namespace {
 
 namespace fs = std::filesystem;
-using drilltest::FakePlatform;
+using suitetest::FakePlatform;
 using TempDir = suitetest::ScratchFolder;
 
 LessonDraft make(std::string_view text, std::size_t chunk = std::string::npos) {

@@ -66,7 +66,7 @@ class BuiltBoards : public ::testing::Test {
     display.showDUlblFromStudent8(form);
     display.showDUlblMessage1(form);
   }
-  drilltest::FakePlatform platform;
+  suitetest::FakePlatform platform;
   frmKeyloft form{platform};
   clsDisplay display;
 };

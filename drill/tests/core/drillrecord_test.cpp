@@ -3,13 +3,14 @@
 
 #include "fakeplatform.h"
 #include "frmkeyloft.h"
+#include "keyscript.h"
 #include "runhistory.h"
 #include "scratchfolder.h"
 
 namespace keyloft {
 namespace {
 
-using drilltest::FakePlatform;
+using suitetest::FakePlatform;
 using TempDir = suitetest::ScratchFolder;
 
 class DrillRecord : public ::testing::Test, public RunSink {
@@ -25,13 +26,6 @@ class DrillRecord : public ::testing::Test, public RunSink {
     form.history = this;
   }
   void record(RunRecord r) override { runs.push_back(std::move(r)); }
-  void type(const std::string& keys) {
-    for (char c : keys) {
-      form.keyDown(65, 0);
-      form.keyPress(static_cast<unsigned char>(c));
-      form.textBox2KeyUp(65, 0);
-    }
-  }
 
   TempDir dir;
   FakePlatform platform;
@@ -40,10 +34,10 @@ class DrillRecord : public ::testing::Test, public RunSink {
 };
 
 TEST_F(DrillRecord, AFinishedLessonIsRecordedOnceWithItsFigures) {
-  type("xb");
+  suitetest::runKeys(form, "x b");
   form.timer3Tick();
   form.timer3Tick();
-  type("c");
+  suitetest::runKeys(form, "c");
   ASSERT_EQ(runs.size(), 1u);
   const RunRecord& r = runs[0];
   EXPECT_TRUE(r.complete);
@@ -65,7 +59,7 @@ TEST_F(DrillRecord, AnUnfinishedRunIsRecordedAtCloseOnlyWhenAKeyWasJudged) {
   form.keyPress(27);  // Esc is not judged
   form.formUnload();
   EXPECT_TRUE(runs.empty());
-  type("a");
+  suitetest::runKeys(form, "a");
   form.exitNow();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_FALSE(runs[0].complete);

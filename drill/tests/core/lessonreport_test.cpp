@@ -5,12 +5,15 @@
 
 #include "fakeplatform.h"
 #include "frmkeyloft.h"
+#include "keyscript.h"
 #include "lessonfolder.h"
 
 namespace keyloft {
 namespace {
 
-using drilltest::FakePlatform;
+using suitetest::FakePlatform;
+using suitetest::runKeys;
+using suitetest::ticks;
 using TempDir = suitetest::ScratchFolder;
 
 void writeLessonFolder(const TempDir& dir, const std::vector<std::string>& lesson) {
@@ -20,31 +23,6 @@ void writeLessonFolder(const TempDir& dir, const std::vector<std::string>& lesso
                           .flash = suitetest::lines(5, "flash"),
                           .ending = suitetest::lines(2, "ending")})
       .writeTo(dir.path());
-}
-
-// Each byte of the script is typed as one key (down, press, release), except:
-// "|" one stopwatch tick, "@" a character outside the code page, "+" the next
-// key is pressed and not released, so a repeat of it is dropped.
-void type(frmKeyloft& form, const std::string& script) {
-  bool hold = false;
-  for (const char c : script) {
-    if (c == '|') {
-      form.timer3Tick();
-    } else if (c == '+') {
-      hold = true;
-    } else {
-      const int code = c == '@' ? -1 : static_cast<unsigned char>(c);
-      const int vk = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c == ' ' ? 32 : 186;
-      form.keyDown(vk, 0);
-      form.keyPress(code);
-      if (!hold) form.textBox2KeyUp(vk, 0);
-      hold = false;
-    }
-  }
-}
-
-std::string ticks(int n) {
-  return std::string(static_cast<std::size_t>(n), '|');
 }
 
 // Typed lessons and the whole report they give.
@@ -62,43 +40,43 @@ TEST(LessonReport, TypedLessons) {
        "Speed: no time counted yet\nNo characters missed."},
       {"clean lesson",
        {"asdf", "jkl;"},
-       "asdf|||jkl;|||",
+       "a s d f | | | j k l ; | | |",
        "Time typed: 0 : 0 : 6\nKeys judged: 8\nRight: 8\nWrong: 0\nAccuracy: 100%\n"
        "Speed: 80 characters per minute, 16.0 words per minute\nNo characters missed."},
       {"keys within the first second",
        {"abc"},
-       "ax",
+       "a x",
        "Time typed: 0 : 0 : 0\nKeys judged: 2\nRight: 1\nWrong: 1\nAccuracy: 50%\n"
        "Speed: no time counted yet\nCharacters missed most:\nb: typed x 1 time"},
       // t and e tie at four misses: the lower byte leads. e's two substitutes
       // tie as well: q before w. b, missed once, is the fourth and not shown.
       {"three missed most",
        {"tttt", "eeee", "aabb"},
-       "rrry" + ticks(60) + "wqwqsxnb",
+       "r r r y" + ticks(60) + "w q w q s x n b",
        "Time typed: 0 : 1 : 0\nKeys judged: 12\nRight: 1\nWrong: 11\nAccuracy: 8%\n"
        "Speed: 12 characters per minute, 2.4 words per minute\nCharacters missed most:\n"
        "e: typed q 2 times (missed 4 times)\nt: typed r 3 times (missed 4 times)\n"
        "a: typed s 1 time (missed 2 times)"},
       {"invisible and foreign characters",
        {"a b", "\t?"},
-       "ax@ |@",
+       "a x <foreign> _ | <foreign>",
        "Time typed: 0 : 0 : 1\nKeys judged: 5\nRight: 1\nWrong: 4\nAccuracy: 20%\n"
        "Speed: 300 characters per minute, 60.0 words per minute\nCharacters missed most:\n"
        "tab: typed space 1 time\nspace: typed x 1 time\n?: typed an unsupported character 1 time"},
       {"code-page characters",
        {"\x80\xA0\xE9"},
-       "e ||\x12",
+       "e _ | | \x12",
        "Time typed: 0 : 0 : 2\nKeys judged: 3\nRight: 0\nWrong: 3\nAccuracy: 0%\n"
        "Speed: 90 characters per minute, 18.0 words per minute\nCharacters missed most:\n"
        "\xE2\x82\xAC: typed e 1 time\nno-break space: typed space 1 time\n\xC3\xA9: typed Ctrl+R 1 time"},
       {"held wrong key counts once",
        {"hello"},
-       "h+x+x+x|",
+       "h +x +x +x |",
        "Time typed: 0 : 0 : 1\nKeys judged: 2\nRight: 1\nWrong: 1\nAccuracy: 50%\n"
        "Speed: 120 characters per minute, 24.0 words per minute\nCharacters missed most:\ne: typed x 1 time"},
       {"keys after the end",
        {"ab"},
-       "a|xyzb",
+       "a | x y z b",
        "Time typed: 0 : 0 : 1\nKeys judged: 2\nRight: 1\nWrong: 1\nAccuracy: 50%\n"
        "Speed: 120 characters per minute, 24.0 words per minute\nCharacters missed most:\nb: typed x 1 time"},
   };
@@ -109,7 +87,7 @@ TEST(LessonReport, TypedLessons) {
     writeLessonFolder(dir, c.lesson);
     form.create();
     ASSERT_TRUE(form.load(dir.path())) << c.name;
-    type(form, c.script);
+    runKeys(form, c.script);
     form.mnuLessonReportClick();
     ASSERT_EQ(platform.messages.size(), 1u) << c.name;
     EXPECT_EQ(platform.messages[0].text, c.report) << c.name;
@@ -173,7 +151,7 @@ TEST(LessonReport, MenuShowsTheBoxAndChangesNothing) {
   writeLessonFolder(dir, {"abc", "de"});
   form.create();
   ASSERT_TRUE(form.load(dir.path()));
-  type(form, "ab||x");
+  runKeys(form, "a b | | x");
   int changedCells = 0;
   for (Board* b : {&form.lblMessage0, &form.lblFromCoach7, &form.lblFromStudent8, &form.lblMessage1})
     b->setListener([&changedCells](int) { ++changedCells; });
@@ -203,7 +181,7 @@ TEST(LessonReport, MenuShowsTheBoxAndChangesNothing) {
   EXPECT_FALSE(form.Timer1.running);
 
   // The drill goes on after the box.
-  type(form, "de");
+  runKeys(form, "d e");
   EXPECT_FALSE(form.coach.KB_ActiveFlag);
   EXPECT_EQ(form.coach.Counter_2, 4);
 }

@@ -16,8 +16,10 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QVideoWidget>
+#include <atomic>
 #include <memory>
 
 #include "mediaclips.h"
@@ -48,11 +50,15 @@ TEST(MediaStripPlayer, GoesDownWithItsWindow) {
         if (what == "noise") strip->setURL(writeFile(QStringLiteral("down.mp3"), QByteArray(4096, 'x')));
         QTest::qWait(waitMs);
         std::vector<QPointer<QObject>> parts;
-        for (QObject* o : strip->findChildren<media::PlayerThread*>()) parts.emplace_back(o);
-        for (QObject* o : strip->findChildren<QVideoWidget*>()) parts.emplace_back(o);
-        // One player and one surface for every item.
+        const auto players = strip->findChildren<media::PlayerThread*>();
+        const auto surfaces = strip->findChildren<QVideoWidget*>();
+        for (QObject* o : players) parts.emplace_back(o);
+        for (QObject* o : surfaces) parts.emplace_back(o);
+        // One player and at most one surface for every item (the surface
+        // comes once the player's thread has the media framework up).
         if (what == "replaced") {
-          EXPECT_EQ(parts.size(), layout == MediaStrip::Layout::VideoAbove ? 2u : 1u);
+          EXPECT_EQ(players.size(), 1);
+          EXPECT_LE(surfaces.size(), layout == MediaStrip::Layout::VideoAbove ? 1 : 0);
         }
         window.reset();
         for (const QPointer<QObject>& p : parts)
@@ -61,6 +67,42 @@ TEST(MediaStripPlayer, GoesDownWithItsWindow) {
       }
     }
   }
+}
+
+// While the media framework is still starting (a hung sound server holds
+// its start for as long as it hangs), nothing of it is made on the window's
+// thread: the picture's place stays a plain panel, the window answers, and
+// the surface comes once the player has started.
+TEST(MediaStripPlayer, TheSurfaceWaitsForTheFrameworkToStart) {
+  std::atomic<bool> released{false};
+  media::PlayerThread::setStartHold([&] {
+    while (!released.load()) QThread::msleep(10);
+  });
+  // Let go however the test ends, before `released` goes.
+  struct LetGo {
+    std::atomic<bool>& released;
+    ~LetGo() {
+      released = true;
+      media::PlayerThread::setStartHold({});
+    }
+  } letGo{released};
+  auto window = std::make_unique<QWidget>();
+  auto* strip = new MediaStrip(MediaStrip::Layout::VideoAbove, window.get());
+  window->show();
+  strip->setURL(clip(QStringLiteral("a.mp4")));
+  strip->play();
+  QTest::qWait(6000);  // past the watchdog's patience with a stuck thread
+  EXPECT_TRUE(strip->findChildren<QVideoWidget*>().isEmpty()) << "made before the framework was up";
+  ASSERT_NE(strip->findChild<QWidget*>(QStringLiteral("videoArea")), nullptr);
+  EXPECT_EQ(strip->findChild<QWidget*>(QStringLiteral("videoArea"))->metaObject(),
+            &QWidget::staticMetaObject);
+  EXPECT_FALSE(strip->isVideoFullScreen());
+  const auto players = strip->findChildren<media::PlayerThread*>();
+  ASSERT_EQ(players.size(), 1);
+  EXPECT_EQ(players[0]->replaced(), 0) << "a thread waiting on the start is not stuck";
+  released = true;
+  EXPECT_TRUE(eventually([&] { return !strip->findChildren<QVideoWidget*>().isEmpty(); }));
+  EXPECT_TRUE(eventually([&] { return strip->playState() == MediaStrip::Playing; })) << now(*strip);
 }
 
 struct KeyCase {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSemaphore>
 #include <QTest>
 #include <QVideoSink>
 #include <memory>
+#include <random>
 
 #include "mediaclips.h"
 
@@ -95,6 +97,65 @@ TEST(PlayerThread, FailureThenTheNextPlays) {
   ASSERT_TRUE(playingPast(p, good, 100)) << now(p);
   p.setSource(QUrl());
   ASSERT_TRUE(eventually([&] { return p.state().media == QMediaPlayer::NoMedia; })) << now(p);
+}
+
+// A failed pipeline may report its failure again as it is taken down, late,
+// when the next item is already set: that report is not the next item's.
+TEST(PlayerThread, ALateReportOfAFailedItemIsNotTheNextOnes) {
+  PlayerThread p;
+  const QUrl gone = url(mediatest::fixtures() + QStringLiteral("/no-such.mp4"));
+  const QUrl good = url(clip(QStringLiteral("a.wav"), 3));
+  for (const QUrl& next : {good, gone, good}) {
+    p.setSource(gone);
+    ASSERT_TRUE(eventually([&] { return p.state().error != QMediaPlayer::NoError; })) << now(p);
+    p.setSource(next);
+    p.runWithPlayer([](QMediaPlayer& player) {
+      emit player.errorOccurred(QMediaPlayer::ResourceError, QStringLiteral("late"));
+    });
+    if (next == good) {
+      ASSERT_TRUE(playingPast(p, good, 100)) << now(p);
+    } else {
+      // A failed item chosen again is read afresh, and fails again.
+      ASSERT_TRUE(eventually([&] { return !p.state().opening && p.state().error != QMediaPlayer::NoError; }))
+          << now(p);
+    }
+  }
+}
+
+// Items that cannot play (random bytes, zero bytes, a sound cut off half-way)
+// and then a good one, again and again: the good one plays every time. Now
+// and then the framework ended the good one the moment it started.
+TEST(PlayerThread, AGoodItemPlaysAfterBrokenOnesEveryTime) {
+  const auto file = [](const QString& name, const QByteArray& bytes) {
+    QFile f(mediatest::fixtures() + QLatin1Char('/') + name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    return url(f.fileName());
+  };
+  std::mt19937 rng(7);
+  QByteArray noise(256 * 1024, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  QFile whole(clip(QStringLiteral("whole.wav"), 4));
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray wav = whole.readAll();
+  const QList<QUrl> broken = {file(QStringLiteral("broken-noise.avi"), noise),
+                              file(QStringLiteral("broken-zero.mp4"), {}),
+                              file(QStringLiteral("broken-halfway.wav"), wav.left(wav.size() / 2))};
+  const QUrl good = url(clip(QStringLiteral("a.wav"), 3));
+  PlayerThread p;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const QUrl& b : broken) {
+      p.setSource(b);
+      p.play();
+      ASSERT_TRUE(eventually([&] {
+        const PlayerThread::State s = p.state();
+        return !s.opening && (s.error != QMediaPlayer::NoError || s.position > 0);
+      })) << now(p);
+    }
+    p.setSource(good);
+    p.play();
+    ASSERT_TRUE(playingPast(p, good, 100)) << now(p);
+  }
 }
 
 // An item slower to open than the limit, as on a busy machine, still plays

@@ -37,7 +37,7 @@ class WestonSession {
   QProcessEnvironment environment() const;
 
  private:
-  ScratchFolder runtime_{"weston-session"};
+  ScratchFolder runtime_{"weston-session", ScratchFolder::Place::ShortPath};
   QString runtimePath_;
   QProcess weston_;
   QString socket_, xDisplay_, failure_, log_;

@@ -91,10 +91,8 @@ TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
             "cv/PlayerManual.pdf: warning: missing; its menu item opens nothing\n"
             "cv/01 Intro/DESC_PART.1.TXT: warning: \"Desc_part.1.txt\" is read in its place; the two names "
             "differ only in letter case\n"
-            "cv/01 Intro/Desc_Intro.txt: warning: the text is saved as UTF-8 with characters Windows-1252 "
-            "does not have, so Chapterview reads it as Windows-1252: '\u00DC' shows as '\u00C3\u0153'; "
-            "convert it with: iconv -f UTF-8 -t WINDOWS-1252//TRANSLIT 'cv/01 Intro/Desc_Intro.txt' > "
-            "'cv/01 Intro/Desc_Intro.txt.1252'\n"
+            // Only shown, never typed: UTF-8 whatever its characters.
+            "cv/01 Intro/Desc_Intro.txt: note: read as UTF-8\n"
             "cv/01 Intro/Desc_gone.txt: warning: describes no media file: the chapter has no \"gone.\" file "
             "with a listed extension\n"
             "cv/01 Intro/clip.mkv: warning: looks like media, but \".mkv\" is not a listed extension, so the "

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
@@ -148,8 +150,24 @@ TEST_F(Watcher, APauseKeepsThePlaceForTheNextStart) {
   ASSERT_TRUE(watcher().isOffering());
   EXPECT_TRUE(watcher().offerButton()->text().startsWith(QStringLiteral("Resume at 0:1")))
       << watcher().offerButton()->text().toStdString();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !watcher().isOffering(); }, CourseWatcher::offerMs + 5000))
-      << "the offer goes after a few seconds";
+  // The offer, and R, hold while the item plays on from its start, long
+  // past the few seconds a student may take to see it.
+  QTest::qWait(9000);
+  ASSERT_TRUE(watcher().isOffering());
+  EXPECT_LT(at(), 15000);
+  QTest::keyClick(w->lstMedia, Qt::Key_R);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return at() >= 15000; }, 10000)) << at();
+  EXPECT_FALSE(watcher().isOffering());
+
+  // Moving in the item withdraws it: R then is nobody's key.
+  w.reset();
+  start();
+  pick(QStringLiteral("Alpha"), QStringLiteral("two.wav"));
+  ASSERT_TRUE(watcher().isOffering());
+  ASSERT_TRUE(playing());
+  QTest::keyClick(w->lstMedia, Qt::Key_Right);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !watcher().isOffering(); }, suitetest::patienceMs));
+  EXPECT_FALSE(watcher().takeOffer());
 }
 
 // Marks beside the names and in the chapter box; the names stay as listed.
@@ -168,6 +186,93 @@ TEST_F(Watcher, MarksWatchedItemsAndWholeChapters) {
     EXPECT_TRUE(name.endsWith(QStringLiteral(".wav"))) << "the name itself is unchanged";
   }
   EXPECT_EQ(w->cboChapter->itemText(w->cboChapter->findText(QStringLiteral("Beta"))), QStringLiteral("Beta"));
+}
+
+// A mark makes no row taller: a chapter that fits the list without marks
+// fits it with them.
+TEST_F(Watcher, MarkedRowsKeepTheirHeight) {
+  for (const char* clip : {"Gamma/a.wav", "Gamma/b.wav", "Gamma/c.wav"}) content.clip(clip, 1);
+  writeLog(line(WatchEvent::Kind::Watched, QStringLiteral("Alpha/one.wav")) +
+           line(WatchEvent::Kind::Watched, QStringLiteral("Alpha/two.wav")) +
+           line(WatchEvent::Kind::Watched, QStringLiteral("Alpha/three.wav")));
+  start();
+  auto rowHeights = [&] {
+    std::vector<int> h;
+    for (int row = 0; row < mediaCount(*w); ++row)
+      h.push_back(w->lstMedia->visualRect(w->lstMedia->model()->index(row, 0)).height());
+    return h;
+  };
+  pickChapterRow(*w, w->cboChapter->findText(QStringLiteral("Gamma")));
+  const std::vector<int> plain = rowHeights();
+  ASSERT_EQ(plain.size(), 3u);
+  pickChapterRow(*w, w->cboChapter->findText(QStringLiteral("Alpha")));
+  for (int row = 0; row < 3; ++row) ASSERT_TRUE(marked(row));
+  EXPECT_EQ(rowHeights(), plain);
+  EXPECT_EQ(w->lstMedia->visualRect(w->lstMedia->model()->index(0, 0)).height(),
+            w->lstMedia->sizeHintForRow(0));
+}
+
+// The list's context menu takes a watched mark away, in the log too; an
+// item without a mark offers nothing to take.
+TEST_F(Watcher, MarkAsNotWatched) {
+  writeLog(line(WatchEvent::Kind::Watched, QStringLiteral("Alpha/one.wav")) +
+           line(WatchEvent::Kind::Watched, QStringLiteral("Alpha/two.wav")) +
+           line(WatchEvent::Kind::Watched, QStringLiteral("Alpha/three.wav")));
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chapterMarked(QStringLiteral("Alpha")); }, suitetest::patienceMs));
+  pickChapterRow(*w, w->cboChapter->findText(QStringLiteral("Alpha")));
+  auto menuFor = [&](int row) -> QAction* {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the menu before
+    const QPoint at = w->lstMedia->visualRect(w->lstMedia->model()->index(row, 0)).center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->lstMedia->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w->lstMedia->viewport(), &e);
+    QMenu* menu = w->lstMedia->findChild<QMenu*>(QStringLiteral("mediaMenu"));
+    if (!menu) return nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, suitetest::patienceMs));
+    return menu->findChild<QAction*>(QStringLiteral("markNotWatched"));
+  };
+  const int row = rowOf(QStringLiteral("two.wav"));
+  QAction* unmark = menuFor(row);
+  ASSERT_TRUE(unmark);
+  EXPECT_EQ(unmark->text(), QStringLiteral("Mark as not watched"));
+  ASSERT_TRUE(unmark->isEnabled());
+  unmark->trigger();
+  static_cast<QWidget*>(unmark->parent())->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !marked(row); }, suitetest::patienceMs));
+  EXPECT_TRUE(marked(rowOf(QStringLiteral("one.wav"))));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !chapterMarked(QStringLiteral("Alpha")); }, suitetest::patienceMs));
+  ASSERT_TRUE(watcher().keeper().waitWritten(5000));
+  EXPECT_NE(readLog().find("unwatched\t"), std::string::npos) << readLog();
+
+  QAction* none = menuFor(row);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->isEnabled());
+  static_cast<QWidget*>(none->parent())->close();
+
+  // Still unmarked for the next start.
+  w.reset();
+  start();
+  pickChapterRow(*w, w->cboChapter->findText(QStringLiteral("Alpha")));
+  EXPECT_FALSE(marked(rowOf(QStringLiteral("two.wav"))));
+  EXPECT_TRUE(marked(rowOf(QStringLiteral("one.wav"))));
+}
+
+// CC is greyed for an item without subtitles, and keeps the student's
+// choice for the next item that has them.
+TEST_F(Watcher, SubtitlesToggleShowsWhetherThereAreAny) {
+  content.file("Alpha/one.srt", "1\r\n00:00:00,000 --> 00:00:20,000\r\nHello\r\n");
+  start();
+  QToolButton* cc = watcher().subtitlesButton();
+  EXPECT_FALSE(cc->isEnabled()) << "no item yet";
+  pick(QStringLiteral("Alpha"), QStringLiteral("two.wav"));
+  EXPECT_FALSE(cc->isEnabled());
+  pick(QStringLiteral("Alpha"), QStringLiteral("one.wav"));
+  EXPECT_TRUE(cc->isEnabled());
+  EXPECT_TRUE(cc->isChecked());
+  pick(QStringLiteral("Alpha"), QStringLiteral("three.wav"));
+  EXPECT_FALSE(cc->isEnabled());
+  EXPECT_TRUE(cc->isChecked()) << "the choice stays";
 }
 
 // A clip played to its end gets its mark; with Next on, the next item of
@@ -192,13 +297,13 @@ TEST_F(Watcher, PlayedThroughItIsMarkedAndNextPicksTheFollowingItem) {
   EXPECT_TRUE(watcher().playsNext()) << "the toggle is remembered";
 }
 
-// The player's keys from the chapter box, the list and the description box.
+// The player's keys from the chapter box and the list; the description box
+// keeps what is typed into it (keys through the X server: window_keys_xtest).
 TEST_F(Watcher, PlayerKeysWorkFromTheOtherControls) {
   start();
   pick(QStringLiteral("Alpha"), QStringLiteral("one.wav"));
   ASSERT_TRUE(playing());
-  for (QWidget* from : {static_cast<QWidget*>(w->lstMedia), static_cast<QWidget*>(w->cboChapter),
-                        static_cast<QWidget*>(w->txtDescription)}) {
+  for (QWidget* from : {static_cast<QWidget*>(w->lstMedia), static_cast<QWidget*>(w->cboChapter)}) {
     SCOPED_TRACE(from->objectName().toStdString());
     from->setFocus();
     QTest::keyClick(from, Qt::Key_Space);
@@ -214,8 +319,6 @@ TEST_F(Watcher, PlayerKeysWorkFromTheOtherControls) {
     QTest::keyClick(from, Qt::Key_Left);
     EXPECT_TRUE(QTest::qWaitFor([&] { return at() < before + 4000; }, 10000));
   }
-  EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("About one.\nSecond line \u201cquoted\u201d."))
-      << "keys the player takes do not type";
   EXPECT_EQ(w->cboChapter->currentText(), QStringLiteral("Alpha"));
   // Up and Down in the list still pick, as ever.
   w->lstMedia->setFocus();

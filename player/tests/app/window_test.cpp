@@ -381,8 +381,8 @@ TEST_F(ChapterviewWindow, ProgramFolderThatIsNotTextStillReads) {
   pickChapter(QStringLiteral("Chapter"));
   EXPECT_EQ(mediaCount(*w), 1);
   QTest::mouseClick(w->menuBar(), Qt::LeftButton, {}, w->menuBar()->actionGeometry(w->mnuInfo).center());
-  ASSERT_EQ(urls.opened.size(), 1);
-  EXPECT_EQ(QByteArray::fromPercentEncoding(urls.opened[0].toEncoded()),
+  ASSERT_TRUE(urls.waitOpened(1));
+  EXPECT_EQ(QByteArray::fromPercentEncoding(urls.opened()[0].toEncoded()),
             "file://" + content.native("\xc9l\xe8ve/Info.pdf"));
 }
 
@@ -400,16 +400,31 @@ TEST_F(ChapterviewWindow, MenusOpenDocumentsAboutAndExit) {
 
   clickBar(w->mnuInfo);
   clickHelp(w->mnuManual);
-  EXPECT_TRUE(urls.opened.isEmpty()) << "missing documents open nothing";
+  QTest::qWait(300);
+  EXPECT_TRUE(urls.opened().isEmpty()) << "missing documents open nothing";
   EXPECT_TRUE(boxes.shown.isEmpty());
 
   content.file("Info.pdf", "%PDF-1.4\n");
   content.file("PlayerManual.pdf", "%PDF-1.4\n");
   clickBar(w->mnuInfo);
+  ASSERT_TRUE(urls.waitOpened(1));
   clickHelp(w->mnuManual);
-  EXPECT_EQ(urls.opened,
+  ASSERT_TRUE(urls.waitOpened(2));
+  EXPECT_EQ(urls.opened(),
             (QList<QUrl>{QUrl::fromLocalFile(content.path(QStringLiteral("Info.pdf"))),
                          QUrl::fromLocalFile(content.path(QStringLiteral("PlayerManual.pdf")))}));
+  QTest::qWait(300);
+  EXPECT_TRUE(boxes.shown.isEmpty()) << "opened: nothing to say";
+
+  // No program to open a document that is there: a box names it.
+  urls.fails(true);
+  clickBar(w->mnuInfo);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown.size() == 1; }, suitetest::patienceMs));
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("TellmarTrainer V2.x"));
+  EXPECT_TRUE(boxes.shown[0].text.contains(content.path(QStringLiteral("Info.pdf"))))
+      << boxes.shown[0].text.toStdString();
+  boxes.shown.clear();
+  urls.fails(false);
 
   clickHelp(w->mnuAbout);
   ASSERT_EQ(boxes.shown.size(), 1);

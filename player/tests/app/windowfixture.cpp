@@ -1,11 +1,13 @@
 #include "windowfixture.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QtEndian>
 #include <cmath>
 #include <filesystem>
+
+#include "patience.h"
 
 QByteArray wavClip(int seconds) {
   const quint32 rate = 8000, samples = rate * static_cast<quint32>(seconds), dataBytes = samples * 2;
@@ -74,10 +76,38 @@ void ContentFolder::standard() {
   folder("Empty");
 }
 
-UrlCatcher::UrlCatcher() {
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+UrlCatcher::UrlCatcher() : path_(qgetenv("PATH")) {
+  const std::filesystem::path script = dir_ / "xdg-open";
+  suitetest::writeFile(
+      script,
+      "#!/bin/sh\n"
+      "printf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\n"
+      "[ -e \"$(dirname \"$0\")/fails\" ] && { echo \"xdg-open: no method available\" >&2; exit 3; }\n"
+      "exit 0\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  qputenv("PATH", QByteArray::fromStdString(dir_.path().native()) + ':' + path_);
 }
 
 UrlCatcher::~UrlCatcher() {
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  qputenv("PATH", path_);
+}
+
+QList<QUrl> UrlCatcher::opened() const {
+  QList<QUrl> out;
+  QFile f(QString::fromStdString((dir_ / "opened").native()));
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (!line.isEmpty()) out << QUrl::fromEncoded(line);
+  return out;
+}
+
+bool UrlCatcher::waitOpened(int n) const {
+  return QTest::qWaitFor([&] { return opened().size() >= n; }, suitetest::patienceMs);
+}
+
+void UrlCatcher::fails(bool on) {
+  if (on)
+    suitetest::writeFile(dir_ / "fails", "");
+  else
+    std::filesystem::remove(dir_ / "fails");
 }

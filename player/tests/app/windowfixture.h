@@ -4,7 +4,6 @@
 // folder of their own) and catch the documents handed to the desktop.
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -34,13 +33,23 @@ class ContentFolder {
 // Answers every message box while it lives and keeps what they said.
 using BoxCatcher = suitetest::Session;
 
-// Takes every file URL that would go to the desktop's viewer.
-class UrlCatcher : public QObject {
-  Q_OBJECT
+// Stands in for the desktop's opener (xdg-open, first on PATH while this
+// lives): takes every URL a document would be opened with, and opens
+// nothing. With fails(true) it gives up as xdg-open does where no program
+// opens the document.
+class UrlCatcher {
  public:
   UrlCatcher();
-  ~UrlCatcher() override;
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened << url; }
+  ~UrlCatcher();
+  UrlCatcher(const UrlCatcher&) = delete;
+  UrlCatcher& operator=(const UrlCatcher&) = delete;
+  // The URLs handed over so far, in order.
+  QList<QUrl> opened() const;
+  // Waits until n URLs were handed over.
+  bool waitOpened(int n) const;
+  void fails(bool on);
+
+ private:
+  suitetest::ScratchFolder dir_{"opener"};
+  QByteArray path_;
 };

@@ -2,6 +2,7 @@
 // description resolves to, and what a failure tells the student.
 #include "catalogue.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,6 +247,32 @@ TEST(LetterCase, DescriptionsReadMeAndDocumentsFoundIgnoringCase) {
   EXPECT_EQ(cat.documentPath("Other.pdf"), "");
   t.add({"readMe1st.txt=exact"});
   EXPECT_EQ(cat.readMeText().value, "exact");
+}
+
+// Names in another letter case come from an index of the chapter made at
+// its listing; it follows the folder as it changes, whether the change
+// comes at once (within the file system's time step) or long after.
+TEST(LetterCase, TheIndexFollowsTheFolder) {
+  for (const bool settled : {false, true}) {
+    SCOPED_TRACE(settled ? "folder settled long ago" : "folder just made");
+    Tree t;
+    t.add({"c/", "c/a.wav", "c/b.wav", "c/DESC_B.TXT=b"});
+    if (settled) {
+      const struct timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, t.path("c").c_str(), hourAgo, 0), 0);
+    }
+    Catalogue cat = t.catalogue();
+    ASSERT_EQ(cat.listMediaFiles("c").value, (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(cat.descriptionText("c", "b.wav").value, "b");
+    EXPECT_EQ(cat.descriptionText("c", "a.wav").value, "");
+    t.add({"c/desc_a.TXT=added"});
+    EXPECT_EQ(cat.descriptionText("c", "a.wav").value, "added");
+    fs::rename(t.path("c/desc_a.TXT"), t.path("c/DESC_a.txt"));
+    EXPECT_EQ(cat.descriptionPath("c", "a.wav"), t.path("c/DESC_a.txt"));
+    fs::remove(t.path("c/DESC_a.txt"));
+    EXPECT_EQ(cat.descriptionText("c", "a.wav").value, "");
+    EXPECT_EQ(cat.descriptionText("c", "b.wav").value, "b");
+  }
 }
 
 // Every immediate subfolder is a chapter, whatever its name; files and

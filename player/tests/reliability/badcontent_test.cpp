@@ -232,7 +232,8 @@ TEST_F(ChapterviewBadContent, ReadMeTooLargeToShowWhole) {
 }
 
 // A description saved as UTF-8, with or without a byte-order mark, shows as
-// the Windows-1252 one does; with a mark, characters beyond that page show too.
+// the Windows-1252 one does; characters beyond that page show too, with or
+// without a mark, and do not turn the rest of the text into code-page bytes.
 TEST_F(ChapterviewBadContent, DescriptionsSavedAsUtf8) {
   const QByteArray asUtf8 =
       "Gr\xC3\xBC\xC3\x9F"
@@ -247,6 +248,8 @@ TEST_F(ChapterviewBadContent, DescriptionsSavedAsUtf8) {
   content.file("Utf/Desc_marked.txt", "\xEF\xBB\xBF" + asUtf8);
   content.clip("Utf/cyrillic.wav", 1);
   content.file("Utf/Desc_cyrillic.txt", "\xEF\xBB\xBF\xD0\x96\xC3\xA9");
+  content.clip("Utf/beyond.wav", 1);
+  content.file("Utf/Desc_beyond.txt", "caf\xC3\xA9 \xE2\x80\x94 \xCE\xA9 \xE2\x86\x92 ok");
   startOn(content.path());
   pickChapter("Utf");
   const QString expected = QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u20AC\nzwei\ndrei");
@@ -256,6 +259,8 @@ TEST_F(ChapterviewBadContent, DescriptionsSavedAsUtf8) {
   }
   clickMedia("cyrillic.wav");
   EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("\u0416\u00E9"));
+  clickMedia("beyond.wav");
+  EXPECT_EQ(w->txtDescription->toPlainText(), QStringLiteral("caf\u00E9 \u2014 \u03A9 \u2192 ok"));
 }
 
 // Media that cannot play: random bytes, zero bytes, a sound file cut off
@@ -340,7 +345,7 @@ TEST_F(ChapterviewBadContent, ChapterVanishesBeforeAMediaChoice) {
   EXPECT_EQ(outerHeight(), kExpanded);
   pickChapter("Beta");
   clickMedia("four.wav");
-  EXPECT_TRUE(playsBeyond(200));
+  EXPECT_TRUE(playsBeyond(200)) << playerState();
 }
 
 // Neither document beside the program: both menus do nothing visible.
@@ -348,7 +353,8 @@ TEST_F(ChapterviewBadContent, BothDocumentsMissing) {
   startOn(content.path());
   w->mnuInfo->trigger();
   w->mnuManual->trigger();
-  EXPECT_TRUE(urls.opened.isEmpty());
+  QTest::qWait(300);
+  EXPECT_TRUE(urls.opened().isEmpty());
   EXPECT_TRUE(boxes.shown.isEmpty());
   EXPECT_TRUE(w->isVisible());
 }

@@ -1,22 +1,20 @@
 #pragma once
-// A platform that records what the drill form asks of it, for the drill's
-// headless tests. Lesson folders come from testing/lessonfolder.h.
-#include <gtest/gtest.h>
-
+// The drill's platform port as every test and benchmark of the form fakes it:
+// it records what the form asks and answers the file dialog from the test.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "drillplatform.h"
 
-namespace keyloft::drilltest {
+namespace suitetest {
 
 struct Message {
   std::string text, title;
-  MessageIcon icon;
+  keyloft::MessageIcon icon;
 };
 
-class FakePlatform : public DrillPlatform {
+class FakePlatform : public keyloft::DrillPlatform {
  public:
   std::vector<std::pair<int, int>> beeps;
   std::vector<Message> messages;
@@ -33,7 +31,7 @@ class FakePlatform : public DrillPlatform {
 
   void beep(int f, int ms) override { beeps.emplace_back(f, ms); }
   void focusInputBox() override { ++focusRequests; }
-  void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override {
+  void messageBox(const std::string& text, const std::string& title, keyloft::MessageIcon icon) override {
     messages.push_back({text, title, icon});
   }
   void endProgram(int code) override { endRequests.push_back(code); }
@@ -49,4 +47,4 @@ class FakePlatform : public DrillPlatform {
   void playerPlay() override { ++plays; }
 };
 
-}  // namespace keyloft::drilltest
+}  // namespace suitetest
