@@ -89,6 +89,8 @@ if(BUILD_TESTING)
   set_tests_properties(suite_tmp_check PROPERTIES FIXTURES_CLEANUP suite_tmp)
   if(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ AND NOT WIN32)
     add_test(NAME format_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/format --check)
+    # The cores, the code page and the tools call the system through platform/files alone.
+    add_test(NAME os_headers_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/os-headers)
     # clang-tidy's checks over the programs' own sources (.clang-tidy), in
     # four processes of their own.
     add_test(NAME tidy_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/tidy ${CMAKE_BINARY_DIR} 4)

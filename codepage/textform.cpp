@@ -126,10 +126,10 @@ bool isAscii(std::string_view bytes) {
 }
 
 std::optional<FormSniffer> sniffFile(const std::string& path) {
-  // A pipe would wait for a writer and a device never end: plain files only.
   std::error_code ec;
   const files::File f = files::File::open(path, files::File::Mode::Read, ec);
-  if (!f || f.info(ec).kind != files::Kind::File || ec) return std::nullopt;
+  // Only a plain file has an end: a pipe or a device could be read forever.
+  if (!f || f.info(ec).kind != files::Kind::File) return std::nullopt;
   FormSniffer sniffer;
   std::vector<char> buffer(1 << 20);
   std::uint64_t at = 0;

@@ -1,13 +1,11 @@
 #pragma once
-// The folder that holds the running program, as native bytes: both programs
-// and the checkers read their content from beside themselves, wherever the
-// folder was copied. No Qt, so the command-line checkers use it too.
+// The folder that holds the running program, for the Qt side: both programs
+// read their content from beside themselves, wherever the folder was copied.
+// The system's answer is platform/files' (executablefolder.h).
 #include <filesystem>
 
 namespace programfolder {
 
-// Qt spells the program's path as text, which loses a folder name that is
-// not valid text; the link to the running program keeps its bytes.
 std::filesystem::path path();
 
 }  // namespace programfolder

@@ -44,6 +44,11 @@ QRect BoardWidget::cellRect(int i) const {
   return toQRect(board_.cell(i).rect).translated(-area_.topLeft());
 }
 
+std::string BoardWidget::cellShownText(int i) const {
+  const Cell& c = board_.cell(i);
+  return c.visible ? shownText(c.caption) : std::string();
+}
+
 BoardWidget::Look BoardWidget::lookOf(const Cell& c) {
   return Look{c.backColour, c.textColour, c.font, c.border, c.visible, c.caption};
 }

@@ -34,6 +34,11 @@ class BoardWidget : public QWidget {
 
   // Cell i's rectangle in this widget's coordinates.
   QRect cellRect(int i) const;
+  int cellCount() const { return board_.size(); }
+  // What cell i shows, code-page bytes; empty when hidden or blank.
+  std::string cellShownText(int i) const;
+  // The text last told to a screen reader (boardaccessible.h).
+  QString& announcedText() { return announced_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -88,6 +93,7 @@ class BoardWidget : public QWidget {
   bool overlap_ = false;
   bool indexed_ = false;
   bool flushQueued_ = false;
+  QString announced_;
 };
 
 }  // namespace keyloft

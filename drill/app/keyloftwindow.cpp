@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QAction>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -10,10 +12,15 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "boardwidget.h"
 #include "codepageqt.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "drillaccessible.h"
+#include "drilloptions.h"
+#include "files/journal.h"
 #include "inputbox.h"
+#include "keyboardview.h"
 #include "keyrepeat.h"
 #include "mediastrip.h"
 #include "progressview.h"
@@ -104,6 +111,97 @@ void KeyloftWindow::showProgress() {
   });
 }
 
+namespace {
+
+constexpr char keyboardOption[] = "keyboard";
+
+}  // namespace
+
+void KeyloftWindow::keepOptions(const std::string& file) {
+  options_.reset();
+  if (!file.empty()) options_ = std::make_unique<files::Journal>(file, "the options file");
+}
+
+void KeyloftWindow::showKeyboard(bool open) {
+  if (!open) {
+    if (keyboard_) keyboard_->close();  // keyboardClosed() remembers it
+    mnuKeyboard_->setChecked(false);
+    return;
+  }
+  openKeyboard(true);
+}
+
+void KeyloftWindow::reopenKeyboard() {
+  if (!options_) return;
+  // Read on the journal's thread; the answer comes back through the event
+  // loop, and only while the window (and so the journal) lives.
+  options_->post([this](files::Journal::Worker& worker) {
+    const std::optional<bool> open = readOption(worker.path(), keyboardOption);
+    if (!open || !*open) return;
+    worker.report([this] {
+      QMetaObject::invokeMethod(
+          this, [this] { openKeyboard(false); }, Qt::QueuedConnection);
+    });
+  });
+}
+
+void KeyloftWindow::openKeyboard(bool remember) {
+  if (closing_) return;
+  mnuKeyboard_->setChecked(true);
+  if (keyboard_) return;
+  std::string problem;
+  keyboardView_ = makeKeyboardView(this, &problem);
+  if (!keyboardView_) {
+    mnuKeyboard_->setChecked(false);
+    dialogs::messageBox(
+        this, QString::fromLatin1(frmKeyloft::programTitle),
+        QStringLiteral("Keyloft cannot show the keyboard: its module is missing or damaged.\n%1")
+            .arg(QString::fromLocal8Bit(problem)),
+        dialogs::Icon::Stop);
+    return;
+  }
+  keyboard_ = keyboardView_->window();
+  keyboard_->setAttribute(Qt::WA_DeleteOnClose);
+  keyboard_->installEventFilter(this);
+  keyboardView_->showNext(momentOf(*form_).expected);
+  keyboard_->show();
+  if (remember) rememberKeyboard(true);
+}
+
+void KeyloftWindow::keyboardClosed() {
+  keyboard_->removeEventFilter(this);
+  keyboard_ = nullptr;
+  keyboardView_ = nullptr;
+  mnuKeyboard_->setChecked(false);
+  rememberKeyboard(false);
+}
+
+void KeyloftWindow::rememberKeyboard(bool open) {
+  // Written on the journal's thread: a slow or stuck disc never holds the drill.
+  if (options_) options_->append(optionLine(keyboardOption, open));
+}
+
+void KeyloftWindow::tellJudgement() {
+  const std::optional<Judgement> j = std::exchange(judged_, std::nullopt);
+  if (j && !j->right && keyboardView_) keyboardView_->flashWrong(j->typed);
+  if (keyboardView_) keyboardView_->showNext(momentOf(*form_).expected);
+  if (!QAccessible::isActive()) return;
+  for (BoardWidget* b : {lblMessage0_, lblFromCoach7_, lblFromStudent8_, lblMessage1_}) announceBoard(*b);
+  if (!j) return;
+  // The input box has the focus, so a screen reader tells of it: the
+  // verdict on the key and the guide for the next one.
+  QString said = QString::fromStdString(spokenJudgement(*j));
+  const QString guide = boardText(*lblMessage0_).trimmed();
+  if (!guide.isEmpty()) said += QStringLiteral(". ") + guide;
+  // Told for every key, even when it reads as the last one did.
+  const bool same = said == textBox2_->accessibleDescription();
+  textBox2_->setAccessibleDescription(said);
+  if (same) {
+    QAccessibleEvent event(textBox2_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
 void KeyloftWindow::forgetProgress() {
   const QString title = QString::fromLatin1(frmKeyloft::programTitle);
   if (!history_) {
@@ -145,6 +243,7 @@ std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFo
   bool loaded = false;
   handle([&](frmKeyloft& f) { loaded = f.load(programFolder); });
   if (!loaded) return platform_.endRequested() ? platform_.exitCode() : 1;
+  reopenKeyboard();
 
   // Centred on the screen at the first show, frame included where the
   // platform already knows it; a window manager's frame is known only once
@@ -200,6 +299,7 @@ void KeyloftWindow::sync() {
     textBox2_->setGeometry(f.textBox2.left, f.textBox2.top, f.textBox2.width, f.textBox2.height);
   }
   picProgress_->setStripWidth(f.lblProgressWidth);
+  tellJudgement();
   syncTimer(*timer1_, f.Timer1);
   syncTimer(*timer2_, f.Timer2);
   syncTimer(*timer3_, f.Timer3);

@@ -23,9 +23,14 @@
 
 #include "frmkeyloft.h"
 #include "historyservice.h"
+#include "keyjudgement.h"
 #include "progressview.h"
 #include "qtdrillplatform.h"
 
+class QAction;
+namespace files {
+class Journal;
+}
 class QInputMethodEvent;
 class QLabel;
 class QPushButton;
@@ -35,6 +40,7 @@ namespace keyloft {
 
 class BoardWidget;
 class InputBox;
+class KeyboardView;
 class PictureButton;
 class ProgressFrame;
 
@@ -64,6 +70,15 @@ class KeyloftWindow : public QMainWindow {
   void forgetProgress();
   QDialog* progressWindow() const { return progress_; }
 
+  // Keeps the student's choice of Help > Keyboard in this options file
+  // (drilloptions.h), and opens the keyboard at start-up when it was open
+  // when last left. Without it the choice lasts the run.
+  void keepOptions(const std::string& file);
+  // Help > Keyboard: opened or closed by the student. Without the module it
+  // says so in a message box and the drill goes on.
+  void showKeyboard(bool open);
+  QWidget* keyboardWindow() const { return keyboard_; }
+
   frmKeyloft& form() { return *form_; }
   QtDrillPlatform& platform() { return platform_; }
   QWidget* client() const { return client_; }
@@ -88,6 +103,13 @@ class KeyloftWindow : public QMainWindow {
   void sync();
   void syncTimer(QTimer& timer, const TimerModel& model);
   bool inputBoxKey(QKeyEvent* key, bool fromInputBox);
+  // A key press of the form, and what came of it for the keyboard and the screen reader.
+  void pressKey(frmKeyloft& f, int code);
+  void tellJudgement();
+  void keyboardClosed();
+  void rememberKeyboard(bool open);
+  void reopenKeyboard();
+  void openKeyboard(bool remember);
   void inputBoxCommit(const QInputMethodEvent& event);
 
   QtDrillPlatform platform_;
@@ -106,6 +128,11 @@ class KeyloftWindow : public QMainWindow {
 
   bool centring_ = false;  // shown, its frame not yet known
   QSize centredFrame_;
+  QAction* mnuKeyboard_ = nullptr;
+  QPointer<QWidget> keyboard_;
+  KeyboardView* keyboardView_ = nullptr;  // keyboard_'s, while it lives
+  std::unique_ptr<files::Journal> options_;
+  std::optional<Judgement> judged_;  // the last key judged, not yet told
   QPointer<QDialog> progress_;
   ProgressView* progressView_ = nullptr;  // progress_'s, while it lives
   // Declared after the form, so it goes first; its answers come back to the

@@ -23,7 +23,7 @@ bool KeyloftWindow::inputBoxKey(QKeyEvent* key, bool fromInputBox) {
     handle([&](frmKeyloft& f) {
       f.keyDown(vk, mask);
       if (fromInputBox)
-        for (int code : typedCodes(*key)) f.keyPress(code);
+        for (int code : typedCodes(*key)) pressKey(f, code);
     });
     // Alt+key is a menu key: its text never reaches the box.
     const auto mods = key->modifiers();
@@ -58,13 +58,23 @@ void KeyloftWindow::inputBoxCommit(const QInputMethodEvent& event) {
   const int mask = vkeys::shiftMask(QGuiApplication::keyboardModifiers());
   handle([&](frmKeyloft& f) {
     f.keyDown(0, mask);
-    for (int code : codes) f.keyPress(code);
+    for (int code : codes) pressKey(f, code);
   });
   // The box takes the text in place of the last character, as for keys.
   textBox2_->selectAll();
 }
 
+void KeyloftWindow::pressKey(frmKeyloft& f, int code) {
+  const DrillMoment before = momentOf(f);
+  f.keyPress(code);
+  if (auto j = judgementBetween(before, momentOf(f), code)) judged_ = j;
+}
+
 bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == keyboard_ && event->type() == QEvent::Close) {
+    keyboardClosed();
+    return QMainWindow::eventFilter(watched, event);
+  }
   const bool fromInputBox = watched == textBox2_;
   if (fromInputBox || watched == cmdPause_) {
     switch (event->type()) {
@@ -91,6 +101,12 @@ bool KeyloftWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeyloftWindow::closeEvent(QCloseEvent* event) {
+  // The keyboard goes with the drill; the student did not close it, so it
+  // opens again next time.
+  if (keyboard_) {
+    keyboard_->removeEventFilter(this);
+    keyboard_->close();
+  }
   handle([](frmKeyloft& f) { f.formUnload(); });
   QMainWindow::closeEvent(event);
 }

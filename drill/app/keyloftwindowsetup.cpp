@@ -14,6 +14,7 @@
 
 #include "boardwidget.h"
 #include "controls.h"
+#include "drillaccessible.h"
 #include "inputbox.h"
 #include "mediastrip.h"
 #include "qtcolour.h"
@@ -101,6 +102,17 @@ void KeyloftWindow::buildControls() {
   lblFromCoach7_ = board(form_->lblFromCoach7, "lblFromCoach7");
   lblFromStudent8_ = board(form_->lblFromStudent8, "lblFromStudent8");
   lblMessage1_ = board(form_->lblMessage1, "lblMessage1");
+  // What a screen reader calls the painted boards, whose text it reads
+  // through their accessible objects (drillaccessible.h).
+  installDrillAccessibility();
+  lblMessage0_->setAccessibleName(QStringLiteral("Guide board"));
+  lblMessage0_->setAccessibleDescription(QStringLiteral("The finger to use for the next key, and messages"));
+  lblFromCoach7_->setAccessibleName(QStringLiteral("Lesson row"));
+  lblFromCoach7_->setAccessibleDescription(QStringLiteral("The row to type"));
+  lblFromStudent8_->setAccessibleName(QStringLiteral("Typed row"));
+  lblFromStudent8_->setAccessibleDescription(QStringLiteral("What you typed of the row"));
+  lblMessage1_->setAccessibleName(QStringLiteral("Status board"));
+  lblMessage1_->setAccessibleDescription(QStringLiteral("The score"));
 
   picProgress_ = new ProgressFrame(client_);
   picProgress_->setObjectName(QStringLiteral("picProgress"));
@@ -112,6 +124,8 @@ void KeyloftWindow::buildControls() {
   cmdPause_->setGeometry(12, 155, 65, 33);
   cmdPause_->setFont(cellFont({"Arial", 8.25, true}));
   cmdPause_->setToolTip(QStringLiteral("Time Out The Stop Watch"));
+  cmdPause_->setAccessibleName(QStringLiteral("Pause"));
+  cmdPause_->setAccessibleDescription(QStringLiteral("Time Out The Stop Watch"));
   connect(cmdPause_, &QPushButton::clicked, this,
           [this] { handle([](frmKeyloft& f) { f.cmdPauseClick(); }); });
 
@@ -129,11 +143,13 @@ void KeyloftWindow::buildControls() {
     }
     textBox2_->setPalette(pal);
   }
+  textBox2_->setAccessibleName(QStringLiteral("Input box"));
   textBox2_->installEventFilter(this);
   cmdPause_->installEventFilter(this);
 
   mp_ = new MediaStrip(MediaStrip::Layout::ControlsOnly, client_);
   mp_->setObjectName(QStringLiteral("MP"));
+  mp_->setAccessibleName(QStringLiteral("Music player"));
   mp_->setGeometry(744, 136, 241, 46);
   // The music button covers the strip's last 33 units; its controls stop short of it.
   mp_->setTrailingSpace(985 - 952);
@@ -148,10 +164,13 @@ void KeyloftWindow::buildControls() {
   image1_->setObjectName(QStringLiteral("Image1"));
   image1_->setGeometry(952, 156, 32, 24);
   image1_->setToolTip(QStringLiteral("Open Music"));
+  image1_->setAccessibleName(QStringLiteral("Music"));
+  image1_->setAccessibleDescription(QStringLiteral("Open Music"));
   connect(image1_, &PictureButton::clicked, this, [this] { handle([](frmKeyloft& f) { f.image1Click(); }); });
 
   lblTime_ = new QLabel(client_);
   lblTime_->setObjectName(QStringLiteral("lblTime"));
+  lblTime_->setAccessibleName(QStringLiteral("Stopwatch"));
   lblTime_->setGeometry(3, 136, 89, 17);
   setColours(lblTime_, toQColor(colours::lightPink), Qt::black);
   lblTime_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -194,6 +213,10 @@ void KeyloftWindow::buildMenus() {
   QAction* progress = help->addAction(QStringLiteral("Progress"));
   progress->setObjectName(QStringLiteral("mnuProgress"));
   connect(progress, &QAction::triggered, this, &KeyloftWindow::showProgress);
+  mnuKeyboard_ = help->addAction(QStringLiteral("Keyboard"));
+  mnuKeyboard_->setObjectName(QStringLiteral("mnuKeyboard"));
+  mnuKeyboard_->setCheckable(true);
+  connect(mnuKeyboard_, &QAction::triggered, this, &KeyloftWindow::showKeyboard);
   QAction* forget = help->addAction(QStringLiteral("Forget my progress"));
   forget->setObjectName(QStringLiteral("mnuForgetProgress"));
   connect(forget, &QAction::triggered, this, &KeyloftWindow::forgetProgress);

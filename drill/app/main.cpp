@@ -1,13 +1,16 @@
 // Keyloft: a typing drill that reads its lesson from the tt folder beside
 // the program, and keeps the student's runs in the desktop's data folder.
 #include <QApplication>
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
 #include "appidentity.h"
 #include "commandline.h"
 #include "displayplatform.h"
+#include "drilloptions.h"
 #include "endsignal.h"
+#include "files/userfolders.h"
 #include "historyfile.h"
 #include "keyloftwindow.h"
 #include "programfolder.h"
@@ -43,7 +46,8 @@ int main(int argc, char** argv) {
   if (auto code = commandline::refuseLeftovers(args.argc(), args.argv())) return *code;
   appidentity::set("Keyloft");
   keyloft::KeyloftWindow window;
-  window.keepHistory(keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+  window.keepHistory(keyloft::historyPath());
+  window.keepOptions(keyloft::optionsFile(files::stateFolder("keyloft")));
   openWindow = &window;
   std::atexit(keepRunAtExit);
   // An end through main's return closed the window already, or never opened it.
@@ -58,6 +62,8 @@ int main(int argc, char** argv) {
   endsignal::install(&window, [&window, &ended] {
     ended = true;
     window.close();
+    // Written before the answer: Windows may end the process right after it.
+    if (keyloft::HistoryService* history = window.history()) history->settle(std::chrono::seconds(2));
     QCoreApplication::exit(0);
   });
   if (auto code = window.startUp(programfolder::path())) return *code;

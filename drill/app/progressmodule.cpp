@@ -1,5 +1,7 @@
-// The progress module's one entry point: the progress window behind the
-// drill window's chart-free ProgressView.
+// The progress module's entry points: the progress window behind the drill
+// window's chart-free ProgressView, and the keyboard window behind its KeyboardView.
+#include "keyboardview.h"
+#include "keyboardwindow.h"
 #include "progressview.h"
 #include "progresswindow.h"
 
@@ -7,4 +9,9 @@ extern "C" Q_DECL_EXPORT keyloft::ProgressView* trainingsuite_make_progress(int 
                                                                             const QString& lessonTitle) {
   if (interface != keyloft::kProgressInterface) return nullptr;
   return new keyloft::ProgressWindow(parent, lessonTitle);
+}
+
+extern "C" Q_DECL_EXPORT keyloft::KeyboardView* trainingsuite_make_keyboard(int interface, QWidget* drill) {
+  if (interface != keyloft::kKeyboardInterface) return nullptr;
+  return new keyloft::KeyboardWindow(drill);
 }

@@ -1,12 +1,12 @@
 #include "qtdrillplatform.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QWidget>
 
 #include "capslock.h"
 #include "dialogs.h"
 #include "mediastrip.h"
+#include "pathtext.h"
 
 namespace keyloft {
 
@@ -69,11 +69,11 @@ void QtDrillPlatform::clearCapsLockToggle() {
 std::optional<std::string> QtDrillPlatform::openFileDialog(const std::string& title) {
   const auto path = dialogs::openFile(window_, QString::fromStdString(title));
   if (!path) return std::nullopt;
-  return QFile::encodeName(*path).toStdString();
+  return pathtext::fromQt(*path);
 }
 
 void QtDrillPlatform::playerSetUrl(const std::string& path) {
-  if (player_) player_->setURL(QFile::decodeName(QByteArray::fromStdString(path)));
+  if (player_) player_->setURL(pathtext::toQt(path));
 }
 
 void QtDrillPlatform::playerPlay() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "clslessoncoach.h"
 #include "codepage.h"
 #include "lessonfiles.h"
+#include "paths.h"
 #include "utf8text.h"
 
 namespace keyloft {
@@ -24,7 +26,7 @@ constexpr std::size_t walkLineLimit = 1 << 20;
 
 class Checker {
  public:
-  explicit Checker(const std::filesystem::path& tt) : tt_(tt), coach_(tables_) {}
+  explicit Checker(const std::string& tt) : tt_(tt), coach_(tables_) {}
 
   std::vector<Finding> run() {
     checkTitle();
@@ -36,7 +38,7 @@ class Checker {
   }
 
  private:
-  std::string pathOf(const char* name) const { return (tt_ / name).string(); }
+  std::string pathOf(const char* name) const { return files::join(tt_, name); }
 
   void add(const std::string& file, int line, Severity s, std::string text) {
     findings_.push_back(Finding{file, line, s, std::move(text)});
@@ -287,7 +289,7 @@ class Checker {
   }
 
   void checkFlash(const char* name, std::size_t shownLines, const char* cycle,
-                  std::optional<Refusal> (*loader)(LessonTables&, const std::filesystem::path&)) {
+                  std::optional<Refusal> (*loader)(LessonTables&, const std::string&)) {
     const auto file = pathOf(name);
     const std::size_t first = findings_.size();
     const auto refused = loader(tables_, file);
@@ -313,7 +315,7 @@ class Checker {
     sortFrom(first);
   }
 
-  std::filesystem::path tt_;
+  std::string tt_;  // UTF-8
   LessonTables tables_;
   clsLessonCoach coach_;
   std::vector<Finding> findings_;
@@ -322,12 +324,12 @@ class Checker {
 
 }  // namespace
 
-std::vector<check::Finding> checkLessonFolder(const std::filesystem::path& tt) {
+std::vector<check::Finding> checkLessonFolder(const std::string& tt) {
   std::error_code ec;
   // Something that is there but cannot be entered (a link loop, a folder
   // without access) fails at each file, as Keyloft does.
-  if (!std::filesystem::exists(std::filesystem::symlink_status(tt, ec)))
-    return {Finding{tt.string(), 0, Severity::Error, "no such folder; Keyloft reads its lesson from here"}};
+  if (!std::filesystem::exists(std::filesystem::symlink_status(files::toPath(tt), ec)))
+    return {Finding{tt, 0, Severity::Error, "no such folder; Keyloft reads its lesson from here"}};
   return Checker(tt).run();
 }
 

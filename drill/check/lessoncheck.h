@@ -12,6 +12,7 @@ namespace keyloft {
 
 // The findings for the five files of the lesson folder `tt`, in the order the
 // drill reads them and, within a file, in line order.
-std::vector<check::Finding> checkLessonFolder(const std::filesystem::path& tt);
+// tt: UTF-8 (native bytes on Linux).
+std::vector<check::Finding> checkLessonFolder(const std::string& tt);
 
 }  // namespace keyloft

@@ -9,20 +9,23 @@
 #include <string>
 #include <system_error>
 
+#include "arguments.h"
 #include "commandline.h"
+#include "executablefolder.h"
+#include "fileinfo.h"
 #include "lessoncheck.h"
 #include "lessonfiles.h"
-#include "programfolder.h"
+#include "paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path defaultFolder() {
-  std::error_code ec;
-  const fs::path dir = programfolder::path();
-  if (fs::is_directory(dir / "tt", ec)) return dir / "tt";
-  return dir.parent_path() / "Keyloft" / "tt";
+std::string defaultFolder() {
+  const std::string dir = files::programFolder();
+  const std::string tt = files::join(dir, "tt");
+  if (files::fileInfo(tt).kind == files::Kind::Folder) return tt;
+  return files::join(files::join(files::fromPath(files::toPath(dir).parent_path()), "Keyloft"), "tt");
 }
 
 constexpr const char* kHelp =
@@ -45,13 +48,14 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path folder;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (commandline::isHelp(argv[i])) return commandline::printHelp(argv, kHelp);
-    if (commandline::isVersion(argv[i])) return commandline::printVersion(argv);
-    if (arg.size() > 1 && arg[0] == '-') return commandline::refuse(argv, "unrecognized option", argv[i]);
-    if (!folder.empty()) return commandline::refuse(argv, "more than one folder given:", argv[i]);
+  const std::vector<std::string> args = files::arguments(argc, argv);
+  std::string folder;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (commandline::isHelp(arg.c_str())) return commandline::printHelp(argv, kHelp);
+    if (commandline::isVersion(arg.c_str())) return commandline::printVersion(argv);
+    if (arg.size() > 1 && arg[0] == '-') return commandline::refuse(argv, "unrecognized option", arg.c_str());
+    if (!folder.empty()) return commandline::refuse(argv, "more than one folder given:", arg.c_str());
     folder = arg;
   }
   if (folder.empty()) {

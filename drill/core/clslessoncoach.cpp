@@ -34,7 +34,7 @@ LessonTables::Row clsLessonCoach::splitToChars(std::string_view line) {
   return row;
 }
 
-std::optional<Refusal> clsLessonCoach::getNewLesson(const std::filesystem::path& pathName) {
+std::optional<Refusal> clsLessonCoach::getNewLesson(const std::string& pathName) {
   // Counted in a full int: a file of more lines than 16 bits hold must still
   // be refused, not wrap round to an accepted count.
   int r = 0;
@@ -66,7 +66,7 @@ std::optional<Refusal> clsLessonCoach::getNewLesson(const std::filesystem::path&
   return std::nullopt;
 }
 
-std::optional<Refusal> clsLessonCoach::getGuideX(const std::filesystem::path& pathName) {
+std::optional<Refusal> clsLessonCoach::getGuideX(const std::string& pathName) {
   std::size_t k = 0;
   auto failed = readLines(
       pathName,
@@ -80,7 +80,7 @@ std::optional<Refusal> clsLessonCoach::getGuideX(const std::filesystem::path& pa
   return std::nullopt;
 }
 
-std::optional<Refusal> clsLessonCoach::GetTitle(const std::filesystem::path& pathName, std::string& title) {
+std::optional<Refusal> clsLessonCoach::GetTitle(const std::string& pathName, std::string& title) {
   std::string last;
   // A title bar shows no more, and the window system refuses a caption of
   // megabytes outright.

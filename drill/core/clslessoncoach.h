@@ -18,7 +18,7 @@ class clsLessonCoach {
  public:
   explicit clsLessonCoach(LessonTables& tables) : tables_(tables) {}
 
-  std::filesystem::path textFileName7;
+  std::string textFileName7;  // UTF-8
   bool KB_ActiveFlag = false;
   std::int16_t x = 0;
   std::int16_t activeRow = 0;
@@ -34,9 +34,9 @@ class clsLessonCoach {
 
   // The loaders report a refusal instead of ending the program themselves,
   // so the caller decides how the box is shown and the program ends.
-  std::optional<Refusal> getNewLesson(const std::filesystem::path& pathName);
-  std::optional<Refusal> getGuideX(const std::filesystem::path& pathName);
-  std::optional<Refusal> GetTitle(const std::filesystem::path& pathName, std::string& title);
+  std::optional<Refusal> getNewLesson(const std::string& pathName);
+  std::optional<Refusal> getGuideX(const std::string& pathName);
+  std::optional<Refusal> GetTitle(const std::string& pathName, std::string& title);
 
   void displayNewLesson(Board& displayBoard) const;
   void displayStudentInputX(Board& displayBoard) const;

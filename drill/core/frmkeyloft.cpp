@@ -5,6 +5,7 @@
 
 #include "codepage.h"
 #include "drillrules.h"
+#include "paths.h"
 
 namespace keyloft {
 
@@ -35,7 +36,7 @@ bool frmKeyloft::refuse(const Refusal& refusal) {
   return false;
 }
 
-bool frmKeyloft::load(const std::filesystem::path& programFolder) {
+bool frmKeyloft::load(const std::string& programFolder) {
   lblTimeCaption = stopwatchCaption(0, 0, 0);
   if (platform_.anotherCopyRunning()) {
     platform_.endProgram(0);
@@ -43,13 +44,13 @@ bool frmKeyloft::load(const std::filesystem::path& programFolder) {
   }
   platform_.setTopmost(true);
 
-  const auto tt = programFolder / "tt";
-  lessonFolder = tt.native();
+  const std::string tt = files::join(programFolder, "tt");
+  lessonFolder = tt;
   std::string title;
-  if (auto r = coach.GetTitle(tt / "Title1.txt", title)) return refuse(*r);
+  if (auto r = coach.GetTitle(files::join(tt, "Title1.txt"), title)) return refuse(*r);
   caption = title;
 
-  coach.textFileName7 = tt / "guideX1.txt";
+  coach.textFileName7 = files::join(tt, "guideX1.txt");
   if (auto r = coach.getGuideX(coach.textFileName7)) return refuse(*r);
 
   display.showDUlblMessage0(*this);
@@ -59,14 +60,14 @@ bool frmKeyloft::load(const std::filesystem::path& programFolder) {
   display.clearDisplay(lblMessage0);
   platform_.beep(4000, 20);
 
-  if (auto r = coach.getNewLesson(tt / "ex.txt")) return refuse(*r);
+  if (auto r = coach.getNewLesson(files::join(tt, "ex.txt"))) return refuse(*r);
   coach.displayNewLesson(lblFromCoach7);
   coach.KB_ActiveFlag = true;
   display.displayTheMessage(startPrompt, lblMessage1);
 
-  if (auto r = loadFlashLines(tables, tt / "Flash.txt")) return refuse(*r);
+  if (auto r = loadFlashLines(tables, files::join(tt, "Flash.txt"))) return refuse(*r);
   Timer1.start();
-  if (auto r = loadEndingFlashLines(tables, tt / "EndingFlash.txt")) return refuse(*r);
+  if (auto r = loadEndingFlashLines(tables, files::join(tt, "EndingFlash.txt"))) return refuse(*r);
   return true;
 }
 

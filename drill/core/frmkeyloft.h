@@ -36,7 +36,7 @@ class frmKeyloft {
   // the window must not be shown: another copy runs, or a lesson file was
   // refused (the message box was shown and endProgram asked for).
   void create();
-  bool load(const std::filesystem::path& programFolder);
+  bool load(const std::string& programFolder);  // UTF-8
 
   // Keys. shift: 1 Shift, 2 Ctrl, 4 Alt, summed. charCode: the code-page
   // byte of the typed character (0-255), or -1 for one outside the code page.

@@ -1,27 +1,25 @@
 #include "lessonfiles.h"
 
-#include <sys/types.h>
 #include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "codepage.h"
+#include "file.h"
+#include "paths.h"
 
 namespace keyloft {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::string reasonFromErrno(int error) {
-  if (error == ENOENT) return "it does not exist";
-  return std::string("it cannot be read (") + std::strerror(error) + ")";
+std::string reasonFrom(std::error_code ec) {
+  if (ec == std::errc::no_such_file_or_directory) return "it does not exist";
+  return "it cannot be read (" + ec.message() + ")";
 }
 
 }  // namespace
@@ -78,24 +76,25 @@ const char* findLineEnd(const char* from, const char* to) {
 
 }  // namespace
 
-std::optional<std::string> readLines(const std::filesystem::path& file, const LineSink& onLine,
-                                     std::size_t lineLimit, LongLines longLines, codepage::TextForm* form) {
+std::optional<std::string> readLines(const std::string& file, const LineSink& onLine, std::size_t lineLimit,
+                                     LongLines longLines, codepage::TextForm* form) {
   std::error_code ec;
-  // A folder opens without error on some systems; only reading it fails.
-  if (std::filesystem::is_directory(file, ec)) return "it cannot be read (it is a folder)";
-  // A pipe or a device would block the start-up or never end: only plain files are read.
-  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
-    return "it cannot be read (it is not a plain file)";
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
-  if (!f) return reasonFromErrno(errno != 0 ? errno : EIO);
+  // Opening never waits: a pipe or a device in the file's place is seen for
+  // what it is and refused, since it would block the start-up or never end.
+  const files::File f = files::File::open(file, files::File::Mode::Read, ec);
+  if (!f) return reasonFrom(ec);
+  const files::FileInfo info = f.info(ec);
+  if (ec) return reasonFrom(ec);
+  if (info.kind == files::Kind::Folder) return "it cannot be read (it is a folder)";
+  if (info.kind != files::Kind::File) return "it cannot be read (it is not a plain file)";
   // A small file needs no large buffer: most of the five are a few KiB.
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
   std::vector<char> buffer(
-      ec ? chunkSize : static_cast<std::size_t>(std::clamp<std::uintmax_t>(size + 1, 4096, chunkSize)));
+      static_cast<std::size_t>(std::clamp<std::uint64_t>(info.size + 1, 4096, chunkSize)));
+  std::uint64_t readAt = 0;  // where the next chunk starts
   const auto readChunk = [&](std::vector<char>& into, std::size_t& got) -> std::optional<std::string> {
-    got = std::fread(into.data(), 1, into.size(), f.get());
-    if (got < into.size() && std::ferror(f.get())) return reasonFromErrno(errno != 0 ? errno : EIO);
+    got = f.readAt(into.data(), into.size(), readAt, ec);
+    readAt += got;
+    if (ec) return reasonFrom(ec);
     return std::nullopt;
   };
 
@@ -104,10 +103,10 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
   // cannot matter), after which reading goes on where it was. A file that is
   // ASCII as far as it is read costs one pass.
   std::optional<codepage::TextForm> textForm;
-  off_t chunkStart = 0;
+  std::uint64_t chunkStart = 0;
   std::size_t got = 0;
   const auto judgeFrom = [&](const char* from) -> std::optional<std::string> {
-    const off_t at = chunkStart + (from - buffer.data());
+    const std::uint64_t at = chunkStart + static_cast<std::uint64_t>(from - buffer.data());
     codepage::FormSniffer sniffer(at == 0);
     sniffer.feed(std::string_view(from, static_cast<std::size_t>(buffer.data() + got - from)));
     if (!sniffer.decided() && got == buffer.size()) {
@@ -116,7 +115,7 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
         if (auto failed = readChunk(ahead, n)) return failed;
         sniffer.feed(std::string_view(ahead.data(), n));
       }
-      if (fseeko(f.get(), chunkStart + static_cast<off_t>(got), SEEK_SET) != 0) return reasonFromErrno(errno);
+      readAt = chunkStart + got;
     }
     textForm = sniffer.form();
     if (form) *form = *textForm;
@@ -127,7 +126,7 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
   codepage::Utf8Decoder decoder;
   const auto put = [&](char c) { lines.character(c); };
   bool afterCr = false;
-  for (got = buffer.size(); got == buffer.size(); chunkStart += static_cast<off_t>(got)) {
+  for (got = buffer.size(); got == buffer.size(); chunkStart += got) {
     if (auto failed = readChunk(buffer, got)) return failed;
     const char* at = buffer.data();
     const char* const end = buffer.data() + got;
@@ -174,20 +173,22 @@ std::optional<std::string> readLines(const std::filesystem::path& file, const Li
   return std::nullopt;
 }
 
-std::filesystem::path lessonFolderNamed(const std::filesystem::path& named) {
-  std::error_code ec;
+std::string lessonFolderNamed(const std::string& named) {
   const auto there = [&](const char* name) {
-    return std::filesystem::exists(std::filesystem::symlink_status(named / name, ec));
+    std::error_code ec;
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(files::toPath(files::join(named, name)), ec));
   };
-  if (!there("ex.txt") && (there("tt") || there("Keyloft") || there("Keyloft.exe"))) return named / "tt";
+  if (!there("ex.txt") && (there("tt") || there("Keyloft") || there("Keyloft.exe")))
+    return files::join(named, "tt");
   return named;
 }
 
-Refusal fileRefusal(std::string_view whatFile, const std::filesystem::path& file, std::string_view reason) {
+Refusal fileRefusal(std::string_view whatFile, const std::string& file, std::string_view reason) {
   std::string text = "Cannot open the ";
   text.append(whatFile);
   text.append(" file ");
-  text.append(codepage::utf8OrReplaced(file.string()));
+  text.append(codepage::utf8OrReplaced(file));
   text.append(": ");
   text.append(reason);
   text.append(".");
@@ -196,7 +197,7 @@ Refusal fileRefusal(std::string_view whatFile, const std::filesystem::path& file
 
 namespace {
 std::optional<Refusal> loadShown(std::vector<std::string>& table, std::size_t shown,
-                                 std::string_view whatFile, const std::filesystem::path& file) {
+                                 std::string_view whatFile, const std::string& file) {
   // The message board shows 70 cells of a line and the cycle `shown` lines;
   // no more is kept, and nothing after them is read.
   auto failed = readLines(
@@ -211,11 +212,11 @@ std::optional<Refusal> loadShown(std::vector<std::string>& table, std::size_t sh
 }
 }  // namespace
 
-std::optional<Refusal> loadFlashLines(LessonTables& tables, const std::filesystem::path& file) {
+std::optional<Refusal> loadFlashLines(LessonTables& tables, const std::string& file) {
   return loadShown(tables.flashLines, flashCycleLines, "flash", file);
 }
 
-std::optional<Refusal> loadEndingFlashLines(LessonTables& tables, const std::filesystem::path& file) {
+std::optional<Refusal> loadEndingFlashLines(LessonTables& tables, const std::string& file) {
   return loadShown(tables.endingFlashLines, endingFlashCycleLines, "ending flash", file);
 }
 

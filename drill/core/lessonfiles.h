@@ -70,7 +70,7 @@ enum class LongLines { Stop, Cut };
 // the limit. `form`, when given, receives the way the file was read.
 // Returns the reason when the file cannot be read.
 using LineSink = std::function<bool(std::string_view line, bool tooLong)>;
-std::optional<std::string> readLines(const std::filesystem::path& file, const LineSink& onLine,
+std::optional<std::string> readLines(const std::string& file, const LineSink& onLine,
                                      std::size_t lineLimit = static_cast<std::size_t>(-1),
                                      LongLines longLines = LongLines::Stop,
                                      codepage::TextForm* form = nullptr);
@@ -82,18 +82,18 @@ inline constexpr std::size_t messageBoardCells = 70;
 
 // "Cannot open the lesson file /x/tt/ex.txt: it does not exist." The path is
 // shown as UTF-8; bytes that are not UTF-8 show as U+FFFD.
-Refusal fileRefusal(std::string_view whatFile, const std::filesystem::path& file, std::string_view reason);
+Refusal fileRefusal(std::string_view whatFile, const std::string& file, std::string_view reason);
 
 // The lesson folder a folder named by an author stands for: a Keyloft
 // folder, one that holds the program or a tt folder (and no lesson of its
 // own), stands for its tt, where Keyloft reads its lesson. Whatever is there
 // by the name tt counts, a link loop included, so that a report names the
 // files Keyloft would fail on. Any other folder stands for itself.
-std::filesystem::path lessonFolderNamed(const std::filesystem::path& named);
+std::string lessonFolderNamed(const std::string& named);
 
 // The two flash loaders: the lines their cycle shows, in file order, nothing
 // tested. Reading stops there, so a file of any length costs what is shown.
-std::optional<Refusal> loadFlashLines(LessonTables& tables, const std::filesystem::path& file);
-std::optional<Refusal> loadEndingFlashLines(LessonTables& tables, const std::filesystem::path& file);
+std::optional<Refusal> loadFlashLines(LessonTables& tables, const std::string& file);
+std::optional<Refusal> loadEndingFlashLines(LessonTables& tables, const std::string& file);
 
 }  // namespace keyloft

@@ -105,7 +105,7 @@ std::vector<std::string> progressNotes(const LessonProgress& p, const std::strin
   return notes;
 }
 
-LessonProgress readLessonProgress(const std::filesystem::path& file, std::string_view folder) {
+LessonProgress readLessonProgress(const std::string& file, std::string_view folder) {
   LessonProgress p;
   p.scan = scanHistoryFile(file, [&](const RunRecord& r) {
     if (r.folder == folder) p.add(r);

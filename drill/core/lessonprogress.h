@@ -63,6 +63,6 @@ std::vector<ChartPoint> chartPoints(const std::vector<LessonProgress::Run>& runs
 std::vector<std::string> progressNotes(const LessonProgress& progress, const std::string& writeProblem);
 
 // The runs of the lesson in `folder` (native bytes) from the history file.
-LessonProgress readLessonProgress(const std::filesystem::path& file, std::string_view folder);
+LessonProgress readLessonProgress(const std::string& file, std::string_view folder);
 
 }  // namespace keyloft

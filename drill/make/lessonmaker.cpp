@@ -357,24 +357,27 @@ LessonFiles lessonFiles(const std::vector<std::string>& rows, const std::string&
   return f;
 }
 
-std::optional<std::string> writeLessonFolder(const fs::path& folder, const LessonFiles& files, bool force) {
-  const std::string shown = codepage::utf8OrReplaced(folder.native());
+std::optional<std::string> writeLessonFolder(const std::string& folderName, const LessonFiles& lesson,
+                                             bool force) {
+  const fs::path folder = files::toPath(folderName);
+  const std::string shown = codepage::utf8OrReplaced(folderName);
   std::error_code ec;
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) return shown + " exists and is not a folder";
   if (!force && fs::is_directory(folder, ec) && !fs::is_empty(folder, ec))
     return shown + " exists and is not empty (--force writes the five lesson files into it)";
   fs::create_directories(folder, ec);
   if (ec) return "cannot make " + shown + ": " + ec.message();
-  const std::pair<const char*, const std::string*> out[] = {{"Title1.txt", &files.title},
-                                                            {"guideX1.txt", &files.guide},
-                                                            {"ex.txt", &files.lesson},
-                                                            {"Flash.txt", &files.flash},
-                                                            {"EndingFlash.txt", &files.endingFlash}};
+  const std::pair<const char*, const std::string*> out[] = {{"Title1.txt", &lesson.title},
+                                                            {"guideX1.txt", &lesson.guide},
+                                                            {"ex.txt", &lesson.lesson},
+                                                            {"Flash.txt", &lesson.flash},
+                                                            {"EndingFlash.txt", &lesson.endingFlash}};
   for (const auto& [name, bytes] : out) {
     // Each a new file in the folder: a link there (a planted one, or one to
     // the files of another lesson) is replaced, never written through.
-    if (!files::writeWhole(files::fromPath(folder / name), *bytes, ec))
-      return "cannot write " + codepage::utf8OrReplaced((folder / name).native()) + ": " + ec.message();
+    const std::string file = files::join(folderName, name);
+    if (!files::writeWhole(file, *bytes, ec))
+      return "cannot write " + codepage::utf8OrReplaced(file) + ": " + ec.message();
   }
   return std::nullopt;
 }

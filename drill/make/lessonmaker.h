@@ -81,7 +81,6 @@ std::string guideLine(unsigned char byte);
 // Writes the five files into `folder`, made if missing. Refuses, with a
 // sentence, a folder that holds anything unless `force`; then only the five
 // files are replaced.
-std::optional<std::string> writeLessonFolder(const std::filesystem::path& folder, const LessonFiles& files,
-                                             bool force);
+std::optional<std::string> writeLessonFolder(const std::string& folder, const LessonFiles& files, bool force);
 
 }  // namespace keyloft

@@ -5,7 +5,6 @@
 // The first makes a lesson of any text; the second a practice lesson of the
 // characters missed most in the student's run history. What was changed or
 // left out is reported as "file:line: note: ..."; a refusal is one line, exit 2.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "arguments.h"
 #include "codepage.h"
 #include "commandline.h"
 #include "file.h"
@@ -65,21 +65,22 @@ int usage(char** argv) {
   return 2;
 }
 
-std::string shown(const fs::path& p) {
-  return codepage::utf8OrReplaced(p.native());
+std::string shown(const std::string& p) {
+  return codepage::utf8OrReplaced(p);
 }
 
 // A folder that would be refused anyway is refused before a long text is read.
-std::optional<std::string> outputRefused(const fs::path& folder, bool force) {
+std::optional<std::string> outputRefused(const std::string& folderName, bool force) {
+  const fs::path folder = files::toPath(folderName);
   std::error_code ec;
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
-    return shown(folder) + " exists and is not a folder";
+    return shown(folderName) + " exists and is not a folder";
   if (!force && fs::is_directory(folder, ec) && !fs::is_empty(folder, ec))
-    return shown(folder) + " exists and is not empty (--force writes the five lesson files into it)";
+    return shown(folderName) + " exists and is not empty (--force writes the five lesson files into it)";
   return std::nullopt;
 }
 
-int write(const fs::path& folder, const std::vector<std::string>& rows, const std::string& title,
+int write(const std::string& folder, const std::vector<std::string>& rows, const std::string& title,
           bool force) {
   if (const auto problem = keyloft::writeLessonFolder(folder, keyloft::lessonFiles(rows, title), force))
     return refuse(*problem);
@@ -88,10 +89,11 @@ int write(const fs::path& folder, const std::vector<std::string>& rows, const st
   return 0;
 }
 
-int fromText(const fs::path& input, const fs::path& folder, std::optional<std::string> title, bool force) {
+int fromText(const std::string& input, const std::string& folder, std::optional<std::string> title,
+             bool force) {
   if (const auto r = outputRefused(folder, force)) return refuse(*r);
   std::error_code ec;
-  const files::File f = files::File::open(files::fromPath(input), files::File::Mode::Read, ec);
+  const files::File f = files::File::open(input, files::File::Mode::Read, ec);
   const auto cannotRead = [&](const std::string& why) {
     return refuse("cannot read " + shown(input) + ": " + why);
   };
@@ -117,13 +119,13 @@ int fromText(const fs::path& input, const fs::path& folder, std::optional<std::s
     else
       std::fprintf(stderr, "%s: note: %s\n", shown(input).c_str(), note.text.c_str());
   }
-  std::string t = keyloft::toLessonText(title ? *title : input.stem().native());
+  std::string t = keyloft::toLessonText(title ? *title : files::fromPath(files::toPath(input).stem()));
   if (t.empty()) t = "Lesson";
   return write(folder, draft.rows, t, force);
 }
 
-int weakKeys(const fs::path& folder, fs::path history, bool force) {
-  if (history.empty()) history = keyloft::historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+int weakKeys(const std::string& folder, std::string history, bool force) {
+  if (history.empty()) history = keyloft::historyPath();
   if (history.empty()) return refuse("no run history: there is no home folder to find it in (use --from)");
   if (const auto r = outputRefused(folder, force)) return refuse(*r);
   keyloft::MissTotals totals;
@@ -149,8 +151,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> plain;
   std::optional<std::string> title, from;
   bool force = false, weak = false, optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
+  const std::vector<std::string> args = files::arguments(argc, argv);
+  const std::size_t count = args.size();
+  for (std::size_t i = 1; i < count; ++i) {
+    const std::string& a = args[i];
     // After "--" every word is a name, one that starts with a dash too.
     if (optionsEnded) {
       plain.push_back(a);
@@ -160,18 +164,18 @@ int main(int argc, char** argv) {
       optionsEnded = true;
       continue;
     }
-    if (commandline::isHelp(argv[i])) {
+    if (commandline::isHelp(a.c_str())) {
       return commandline::printHelp(argv, kHelp);
     }
-    if (commandline::isVersion(argv[i])) return commandline::printVersion(argv);
+    if (commandline::isVersion(a.c_str())) return commandline::printVersion(argv);
     if (a == "--force") {
       force = true;
     } else if (a == "--weak-keys") {
       weak = true;
-    } else if ((a == "--title" || a == "--from") && i + 1 < argc) {
-      (a == "--title" ? title : from) = argv[++i];
+    } else if ((a == "--title" || a == "--from") && i + 1 < count) {
+      (a == "--title" ? title : from) = args[++i];
     } else if (a.size() > 1 && a[0] == '-') {
-      return commandline::refuse(argv, "unrecognized option", argv[i]);
+      return commandline::refuse(argv, "unrecognized option", a.c_str());
     } else {
       plain.push_back(a);
     }
@@ -180,7 +184,7 @@ int main(int argc, char** argv) {
   // Keyloft reads it and keyloft-check looks.
   if (weak) {
     if (plain.size() != 1 || title) return usage(argv);
-    return weakKeys(keyloft::lessonFolderNamed(plain[0]), from ? fs::path(*from) : fs::path(), force);
+    return weakKeys(keyloft::lessonFolderNamed(plain[0]), from.value_or(std::string()), force);
   }
   if (plain.size() != 2 || from) return usage(argv);
   return fromText(plain[0], keyloft::lessonFolderNamed(plain[1]), title, force);

@@ -51,6 +51,11 @@ class File {
   // Waits at most `patience` for the lock, shared or exclusive; released at
   // close. Unsupported: the file system keeps no locks.
   Lock lock(bool exclusive, std::chrono::milliseconds patience);
+  // A name that opens this same file again and is plain ASCII whatever the
+  // bytes of the file's own name (/proc/self/fd/N on Linux), for a library
+  // that takes names as text only; empty where every name is text already
+  // (Windows).
+  std::string reopenName() const;
 
  private:
 #ifdef _WIN32

@@ -151,4 +151,8 @@ File::Lock File::lock(bool exclusive, std::chrono::milliseconds patience) {
   }
 }
 
+std::string File::reopenName() const {
+  return fd_ >= 0 ? "/proc/self/fd/" + std::to_string(fd_) : std::string();
+}
+
 }  // namespace files

@@ -166,4 +166,8 @@ File::Lock File::lock(bool exclusive, std::chrono::milliseconds patience) {
   }
 }
 
+std::string File::reopenName() const {
+  return {};
+}
+
 }  // namespace files

@@ -26,10 +26,18 @@ inline std::string fromPath(const std::filesystem::path& p) {
   return std::string(text.begin(), text.end());
 }
 
-// The path of a name inside a folder, with the separator every system takes.
+// The system's own separator: the one its users read in a path.
+#ifdef _WIN32
+inline constexpr char separator = '\\';
+#else
+inline constexpr char separator = '/';
+#endif
+
+// The path of a name inside a folder, joined with the system's separator
+// (Windows takes '/' too, so a name holding one still opens).
 inline std::string join(std::string_view folder, std::string_view name) {
   std::string out(folder);
-  if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
+  if (!out.empty() && out.back() != '/' && out.back() != separator) out += separator;
   out.append(name);
   return out;
 }

@@ -127,6 +127,8 @@ QToolButton* transportButton(QWidget* parent, const QString& name, Glyph icon, c
   b->setObjectName(name);
   b->setIcon(glyph(icon, side - 7));
   b->setToolTip(tip);
+  // A button of a picture alone: a screen reader says its tip.
+  b->setAccessibleName(tip);
   b->setAutoRaise(true);
   b->setFixedSize(side, side);
   b->setIconSize(QSize(side - 7, side - 7));

@@ -18,10 +18,13 @@ class StatusLine : public QWidget {
  public:
   explicit StatusLine(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Status"));
   }
   void setText(const QString& text) {
     text_ = text;
     setToolTip(text);
+    // A screen reader reads the painted text as the line's description.
+    setAccessibleDescription(text);
     update();
   }
   QString text() const { return text_; }

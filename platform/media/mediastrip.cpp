@@ -37,6 +37,7 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   seek_ = new SeekBar(this);
   seek_->setObjectName(QStringLiteral("seek"));
   seek_->setToolTip(tr("Position"));
+  seek_->setAccessibleName(tr("Position"));
   seek_->setRange(0, 0);
   // Arrow keys step by seconds, not by the milliseconds the bar counts in.
   seek_->setSingleStep(5000);
@@ -50,12 +51,14 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
   volume_->setSingleStep(5);
   volume_->setPageStep(10);
   volume_->setToolTip(tr("Volume"));
+  volume_->setAccessibleName(tr("Volume"));
   volume_->setFocusPolicy(Qt::StrongFocus);
   volume_->setFixedWidth(compact ? 48 : 80);
   statusLine_ = new StatusLine(this);
   statusLine_->setObjectName(QStringLiteral("status"));
   time_ = new QLabel(this);
   time_->setObjectName(QStringLiteral("time"));
+  time_->setAccessibleName(tr("Time"));
   time_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   trailing_ = new QWidget(this);
   trailing_->setFixedWidth(0);
@@ -81,6 +84,7 @@ MediaStrip::MediaStrip(Layout layout, QWidget* parent) : QWidget(parent), layout
     speed_ = new QToolButton(this);
     speed_->setObjectName(QStringLiteral("speed"));
     speed_->setToolTip(tr("Speed"));
+    speed_->setAccessibleName(tr("Speed"));
     speed_->setAutoRaise(true);
     speed_->setFocusPolicy(Qt::NoFocus);
     speed_->setText(QStringLiteral("1") + QChar(0x00D7));
@@ -319,6 +323,7 @@ void MediaStrip::refresh() {
     playPause_->setIcon(
         media::glyph(running ? media::Glyph::Pause : media::Glyph::Play, playPause_->iconSize().width()));
     playPause_->setToolTip(running ? tr("Pause") : tr("Play"));
+    playPause_->setAccessibleName(playPause_->toolTip());
     state_ = state;
     emit playStateChanged(state);
   }

@@ -1,5 +1,6 @@
 #include "coursewatcher.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
@@ -58,7 +59,11 @@ CourseWatcher::CourseWatcher(MediaStrip* strip, const std::string& contentFolder
   cc_->setChecked(true);
   showSubtitleState();  // no item, no subtitles
   next_ = toggle(strip, "nextToggle", tr("Next"), tr("Play the next item when one ends"));
+  notKept_ = new QLabel(tr("Places are not being kept"), strip);
+  notKept_->setObjectName(QStringLiteral("placesNotKept"));
+  notKept_->hide();
   strip->addControl(offer_, MediaStrip::Row::Status);
+  strip->addControl(notKept_, MediaStrip::Row::Status);
   strip->addControl(cc_, MediaStrip::Row::Controls);
   strip->addControl(next_, MediaStrip::Row::Controls);
 
@@ -74,6 +79,11 @@ CourseWatcher::CourseWatcher(MediaStrip* strip, const std::string& contentFolder
   // from its start, and the offer goes.
   connect(strip, &MediaStrip::positionChanged, this, &CourseWatcher::withdrawOffer);
   connect(keeper_.get(), &WatchKeeper::watchedMarked, this, &CourseWatcher::marksChanged);
+  // One line while the watch log cannot be written; the reason on hovering it.
+  connect(keeper_.get(), &WatchKeeper::keepingFailed, this, [this](const QString& why) {
+    notKept_->setToolTip(why);
+    notKept_->setVisible(!why.isEmpty());
+  });
   connect(keeper_.get(), &WatchKeeper::historyLoaded, this, [this] {
     // The toggles as the student left them; the signals above write nothing
     // back for a value the history already holds.

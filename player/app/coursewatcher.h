@@ -16,6 +16,7 @@
 #include <vector>
 
 class MediaStrip;
+class QLabel;
 class QToolButton;
 
 namespace chapterview {
@@ -58,6 +59,8 @@ class CourseWatcher : public QObject {
   QToolButton* offerButton() const { return offer_; }
   QToolButton* subtitlesButton() const { return cc_; }
   QToolButton* nextButton() const { return next_; }
+  // Shown while places and marks cannot be kept.
+  QLabel* notKeptLine() const { return notKept_; }
 
   // How often the place of a playing item is looked at.
   static constexpr int progressMs = 1000;
@@ -83,6 +86,7 @@ class CourseWatcher : public QObject {
   QToolButton* offer_;
   QToolButton* cc_;
   QToolButton* next_;
+  QLabel* notKept_;
   QTimer progressTimer_;
   // The pick may still get its offer: nothing has moved the item from its
   // start yet (the history may arrive after the pick).

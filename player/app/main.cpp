@@ -4,7 +4,9 @@
 #include "appidentity.h"
 #include "commandline.h"
 #include "displayplatform.h"
+#include "endsignal.h"
 #include "playerwindow.h"
+#include "watchkeeper.h"
 #include "windowgone.h"
 
 namespace {
@@ -30,6 +32,14 @@ int main(int argc, char** argv) {
   appidentity::set("Chapterview");
   // The content lies beside the program, wherever the folder was copied.
   chapterview::PlayerWindow window(chapterview::PlayerWindow::programFolder());
+  // Ended by the desktop (log-out, shut-down): closed as by its close box, so
+  // the place in the item is kept, and written before the answer, since
+  // Windows may end the process right after it.
+  endsignal::install(&window, [&window] {
+    window.close();
+    window.watcher().keeper().waitWritten(2000);
+    QCoreApplication::exit(0);
+  });
   window.start();
   windowgone::endWhenDestroyed(window);
   return app.exec();

@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QFile>
 #include <QStyle>
 
 #include "codepageqt.h"
+#include "pathtext.h"
 
 namespace chapterview {
 
@@ -26,7 +26,7 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
       // A row is one line: a name holding a line end shows whole.
-      return codepage::onOneLine(QFile::decodeName(QByteArray::fromStdString(name)));
+      return codepage::onOneLine(pathtext::toQt(name));
     case NativeNameRole:
       return QByteArray::fromStdString(name);
     case Qt::DecorationRole:

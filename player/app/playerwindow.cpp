@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +24,7 @@
 #include "documents.h"
 #include "medialistmodel.h"
 #include "mediastrip.h"
+#include "pathtext.h"
 #include "playergeometry.h"
 #include "programfolder.h"
 #include "windowframe.h"
@@ -92,7 +92,7 @@ QString shownText(const std::string& bytes, bool cut) {
 
 // On one line, so a name holding a line end shows whole.
 QString shownName(const std::string& native) {
-  return codepage::onOneLine(QFile::decodeName(QByteArray::fromStdString(native)));
+  return codepage::onOneLine(pathtext::toQt(native));
 }
 
 // The white outline the player lies on.
@@ -124,7 +124,7 @@ QIcon programIcon() {
 }  // namespace
 
 PlayerWindow::PlayerWindow(const QString& programFolder, QWidget* parent)
-    : PlayerWindow(QFile::encodeName(programFolder), parent) {}
+    : PlayerWindow(QByteArray::fromStdString(pathtext::fromQt(programFolder)), parent) {}
 
 QByteArray PlayerWindow::programFolder() {
   return QByteArray::fromStdString(programfolder::path().native());
@@ -161,6 +161,9 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
 
   cboChapter = new QComboBox(Picture1);
   cboChapter->setObjectName(QStringLiteral("cboChapter"));
+  // The two labels beside the lists both read "Select Chapter:"; a screen
+  // reader is told what each list holds.
+  cboChapter->setAccessibleName(QStringLiteral("Chapter"));
   cboChapter->setGeometry(formRect(1800, 240, 6135, 315));
   cboChapter->setEditable(false);
   cboChapter->setInsertPolicy(QComboBox::InsertAtBottom);
@@ -169,6 +172,7 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
 
   lstMedia = new QListView(Picture1);
   lstMedia->setObjectName(QStringLiteral("lstMedia"));
+  lstMedia->setAccessibleName(QStringLiteral("Items"));
   lstMedia->setGeometry(formRect(1800, 720, 6135, 1230));
   lstMedia->setSelectionMode(QAbstractItemView::SingleSelection);
   lstMedia->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -201,6 +205,7 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
 
   txtDescription = new QPlainTextEdit(Frame1);
   txtDescription->setObjectName(QStringLiteral("txtDescription"));
+  txtDescription->setAccessibleName(QStringLiteral("Description"));
   txtDescription->setGeometry(formRect(120, 240, 7455, 1695));
   txtDescription->setFont(formFont(false));
   txtDescription->setPalette(ownPalette(txtDescription));
@@ -218,6 +223,7 @@ PlayerWindow::PlayerWindow(const QByteArray& programFolder, QWidget* parent)
 
   wmp = new MediaStrip(MediaStrip::Layout::VideoAbove, Picture1);
   wmp->setObjectName(QStringLiteral("wmp"));
+  wmp->setAccessibleName(QStringLiteral("Player"));
   wmp->setGeometry(formRect(240, 4320, 7695, 4455));
 
   watcher_ = std::make_unique<CourseWatcher>(wmp, programFolder.toStdString());

@@ -18,8 +18,7 @@ std::string realFolder(const std::string& folder) {
 }  // namespace
 
 WatchKeeper::WatchKeeper(const std::string& contentFolder, QObject* parent)
-    : WatchKeeper(contentFolder,
-                  chapterview::watchLogPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), parent) {}
+    : WatchKeeper(contentFolder, chapterview::watchLogPath(), parent) {}
 
 WatchKeeper::WatchKeeper(const std::string& contentFolder, const std::string& logPath, QObject* parent)
     : QObject(parent), folder_(realFolder(contentFolder)) {
@@ -31,15 +30,22 @@ WatchKeeper::WatchKeeper(const std::string& contentFolder, const std::string& lo
   });
   // Called on the journal's thread, and never once the journal is gone,
   // which it is before this object.
-  journal_ = std::make_unique<chapterview::WatchJournal>(logPath, [this](chapterview::LoadedHistory h) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, history = std::move(h.history)]() mutable {
-          watching_->loaded(std::move(history));
-          emit historyLoaded();
-        },
-        Qt::QueuedConnection);
-  });
+  journal_ = std::make_unique<chapterview::WatchJournal>(
+      logPath,
+      [this](chapterview::LoadedHistory h) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, history = std::move(h.history)]() mutable {
+              watching_->loaded(std::move(history));
+              emit historyLoaded();
+            },
+            Qt::QueuedConnection);
+      },
+      [this](std::string problem) {
+        QMetaObject::invokeMethod(
+            this, [this, why = QString::fromStdString(problem)] { emit keepingFailed(why); },
+            Qt::QueuedConnection);
+      });
 }
 
 WatchKeeper::~WatchKeeper() {

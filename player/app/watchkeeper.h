@@ -32,6 +32,8 @@ class WatchKeeper : public QObject {
   void historyLoaded();
   // An item was seen through just now, or its mark taken away.
   void watchedMarked();
+  // Places and marks cannot be kept, and why; empty once they are again.
+  void keepingFailed(const QString& why);
 
  private:
   std::string folder_;

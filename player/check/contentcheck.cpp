@@ -11,7 +11,11 @@
 #include <system_error>
 
 #include "catalogue.h"
+#include "file.h"
+#include "fileinfo.h"
+#include "folderlist.h"
 #include "nameorder.h"
+#include "paths.h"
 #include "textform.h"
 #include "utf8text.h"
 
@@ -24,11 +28,7 @@ using check::isUtf8;
 using check::Severity;
 using check::utf8OrReplaced;
 
-std::string join(const std::string& folder, const std::string& name) {
-  std::string out = folder;
-  if (out.empty() || out.back() != '/') out += '/';
-  return out + name;
-}
+using files::join;
 
 std::string lower(std::string s) {
   for (char& c : s)
@@ -38,14 +38,23 @@ std::string lower(std::string s) {
 
 // Why a plain file cannot be opened for reading, or nothing.
 std::optional<std::string> unreadable(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::string(std::strerror(errno));
+  std::error_code ec;
+  const files::File f = files::File::open(path, files::File::Mode::Read, ec);
+  if (!f) return ec.message();
   char byte;
-  const bool failed = std::fread(&byte, 1, 1, f) == 0 && std::ferror(f);
-  const int err = errno;
-  std::fclose(f);
-  if (failed) return std::string(std::strerror(err));
+  f.readAt(&byte, 1, 0, ec);
+  if (ec) return ec.message();
   return std::nullopt;
+}
+
+files::Kind kindOf(const std::string& path) {
+  std::error_code ec;
+  return files::fileInfo(path, ec).kind;
+}
+
+// The last name of a path, as the system splits it.
+std::string fileName(const std::string& path) {
+  return files::fromPath(files::toPath(path).filename());
 }
 
 std::vector<std::string> sorted(std::vector<std::string> names) {
@@ -57,7 +66,7 @@ class Checker {
  public:
   Checker(const std::string& folder, const MediaProbe& probe) : cat_(folder), probe_(probe) {
     std::error_code ec;
-    course_ = fs::canonical(cat_.programFolder(), ec);
+    course_ = fs::canonical(files::toPath(cat_.programFolder()), ec);
   }
 
   std::vector<Finding> run() {
@@ -89,13 +98,13 @@ class Checker {
   // system folder as a chapter), and a copy of the course lacks it.
   bool checkLink(const std::string& path) {
     std::error_code ec;
-    if (course_.empty() || !fs::is_symlink(path, ec)) return false;
-    const fs::path target = fs::weakly_canonical(path, ec);
+    if (course_.empty() || !fs::is_symlink(files::toPath(path), ec)) return false;
+    const fs::path target = fs::weakly_canonical(files::toPath(path), ec);
     if (ec) return false;
     const auto [end, at] = std::mismatch(course_.begin(), course_.end(), target.begin(), target.end());
     if (end == course_.end()) return false;
     add(path, Severity::Warning,
-        "a link that leaves the course folder, to " + utf8OrReplaced(target.native()) +
+        "a link that leaves the course folder, to " + utf8OrReplaced(files::fromPath(target)) +
             ": Chapterview shows what it points to, and a copy of the course does not hold it");
     return true;
   }
@@ -135,11 +144,10 @@ class Checker {
     if (path.empty()) path = join(cat_.programFolder(), "readMe1st.txt");
     checkLink(path);
     if (const auto text = cat_.readMeText(); text.ok()) return checkText(path, text);
-    std::error_code ec;
-    const auto type = fs::status(path, ec).type();
-    if (type == fs::file_type::not_found)
+    const files::Kind kind = kindOf(path);
+    if (kind == files::Kind::Missing)
       add(path, Severity::Error, "no read-me; Chapterview reports a failure when it starts");
-    else if (type != fs::file_type::regular)
+    else if (kind != files::Kind::File)
       add(path, Severity::Error,
           "the read-me is not a plain file; Chapterview reports a failure when it starts");
     else
@@ -172,14 +180,15 @@ class Checker {
     std::set<std::string> read;
     for (const std::string& m : media.value) read.insert(cat_.descriptionPath(chapter, m));
 
-    std::vector<std::string> files;
+    std::vector<std::string> plain;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-      if (it->is_regular_file(ec) || it->is_symlink(ec)) files.push_back(it->path().filename().native());
-    for (const std::string& name : sorted(files)) {
+    // Links of any kind are looked at, plain files checked.
+    for (files::FolderEntry& e : files::listFolder(folder, ec)) {
+      if (e.kind == files::Kind::File) plain.push_back(e.name);
+      if (!outside) checkLink(join(folder, e.name));
+    }
+    for (const std::string& name : sorted(plain)) {
       const std::string path = join(folder, name);
-      if (!outside) checkLink(path);
-      if (!fs::is_regular_file(path, ec)) continue;
       if (listed.count(name)) {
         checkMedia(chapter, name, path);
       } else if (const std::string low = lower(name); low.size() >= 9 && low.rfind("desc_", 0) == 0 &&
@@ -200,7 +209,7 @@ class Checker {
                         const std::vector<std::string>& media) {
     for (const std::string& m : media) {
       if (sameIgnoringCase("Desc_" + baseName(m) + ".txt", name)) {
-        const std::string used = fs::path(cat_.descriptionPath(chapter, m)).filename().native();
+        const std::string used = fileName(cat_.descriptionPath(chapter, m));
         add(path, Severity::Warning,
             "\"" + utf8OrReplaced(used) +
                 "\" is read in its place; the two names differ only in letter case");
@@ -217,21 +226,18 @@ class Checker {
     if (const auto why = unreadable(path)) {
       add(path, Severity::Error, "cannot be read (" + *why + "); it is listed but will not play");
     } else {
-      std::error_code ec;
-      if (fs::file_size(path, ec) == 0)
+      if (files::fileInfo(path).size == 0)
         add(path, Severity::Error, "the file is empty; it is listed but will not play");
       else if (probe_)
         if (const auto why = probe_(cat_.mediaPath(chapter, name)))
           add(path, Severity::Error, "the player cannot decode it: " + *why);
     }
     const std::string desc = cat_.descriptionPath(chapter, name);
-    std::error_code ec;
-    const auto type = fs::status(desc, ec).type();
-    if (type == fs::file_type::not_found) {
+    const files::Kind kind = kindOf(desc);
+    if (kind == files::Kind::Missing) {
       add(path, Severity::Warning,
-          "no description (" + utf8OrReplaced(fs::path(desc).filename().native()) +
-              "); the description box stays empty");
-    } else if (type != fs::file_type::regular) {
+          "no description (" + utf8OrReplaced(fileName(desc)) + "); the description box stays empty");
+    } else if (kind != files::Kind::File) {
       add(desc, Severity::Warning, "the description is not a plain file, so it counts as missing");
     } else if (const auto text = cat_.descriptionText(chapter, name); !text.ok()) {
       add(desc, Severity::Error,

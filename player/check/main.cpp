@@ -11,20 +11,20 @@
 #include <system_error>
 #include <utility>
 
+#include "arguments.h"
 #include "commandline.h"
 #include "contentcheck.h"
+#include "executablefolder.h"
+#include "fileinfo.h"
+#include "paths.h"
 #include "probe.h"
-#include "programfolder.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 std::string defaultFolder() {
-  std::error_code ec;
-  const fs::path dir = programfolder::path();
-  if (fs::exists(dir / "readMe1st.txt", ec)) return dir.native();
-  return (dir.parent_path() / "Chapterview").native();
+  const std::string dir = files::programFolder();
+  if (files::fileInfo(files::join(dir, "readMe1st.txt")).kind != files::Kind::Missing) return dir;
+  return files::join(files::fromPath(files::toPath(dir).parent_path()), "Chapterview");
 }
 
 constexpr const char* kHelp =
@@ -50,18 +50,19 @@ constexpr const char* kHelp =
 int main(int argc, char** argv) {
   std::string folder;
   bool probe = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  const std::vector<std::string> args = files::arguments(argc, argv);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--probe")
       probe = true;
-    else if (commandline::isHelp(argv[i]))
+    else if (commandline::isHelp(arg.c_str()))
       return commandline::printHelp(argv, kHelp);
-    else if (commandline::isVersion(argv[i]))
+    else if (commandline::isVersion(arg.c_str()))
       return commandline::printVersion(argv);
     else if (arg.size() > 1 && arg[0] == '-')
-      return commandline::refuse(argv, "unrecognized option", argv[i]);
+      return commandline::refuse(argv, "unrecognized option", arg.c_str());
     else if (!folder.empty())
-      return commandline::refuse(argv, "more than one folder given:", argv[i]);
+      return commandline::refuse(argv, "more than one folder given:", arg.c_str());
     else
       folder = arg;
   }

@@ -1,15 +1,14 @@
 #include "probe.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
+
 #include <cstdlib>
+#include "file.h"
 
 #include "contentcheck.h"
 
@@ -18,12 +17,13 @@ namespace chapterview {
 std::optional<std::string> probeMedia(const std::string& path, int timeoutMs) {
   const QByteArray bytes = QByteArray::fromStdString(path);
   QString local = QFile::decodeName(bytes);
-  int fd = -1;
+  files::File open;
   if (QFile::encodeName(local) != bytes) {
-    // As the player does: a name Qt cannot spell is reached through an open
-    // descriptor, whose name is plain text.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) local = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    // As the player does: a name Qt cannot spell is reached through a name
+    // of the open file, which is plain text.
+    std::error_code ec;
+    open = files::File::open(path, files::File::Mode::Read, ec);
+    if (open && !open.reopenName().empty()) local = QString::fromStdString(open.reopenName());
   }
 
   QMediaPlayer player;
@@ -57,7 +57,6 @@ std::optional<std::string> probeMedia(const std::string& path, int timeoutMs) {
   player.setSource(QUrl::fromLocalFile(local));
   if (!answered) loop.exec();
   player.setSource(QUrl());
-  if (fd >= 0) ::close(fd);
   if (failure.empty()) return std::nullopt;
   return failure;
 }

@@ -1,36 +1,26 @@
 #include "catalogue.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <time.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <system_error>
 
+#include "file.h"
+#include "fileinfo.h"
 #include "folderindex.h"
+#include "folderlist.h"
 #include "nameorder.h"
-
-namespace fs = std::filesystem;
+#include "paths.h"
 
 namespace chapterview {
 namespace {
 
 // Plain joining with one separator: a program folder at the root of a tree
-// already ends in one. Never fs::operator/, which would let a name that
+// already ends in one. Never a path's operator/, which would let a name that
 // looks absolute replace the folder.
-std::string join(const std::string& folder, std::string_view name) {
-  std::string out = folder;
-  if (out.empty() || out.back() != fs::path::preferred_separator) out += fs::path::preferred_separator;
-  out += name;
-  return out;
-}
+using files::join;
 
 std::string inQuotes(const std::string& path) {
   return "\"" + path + "\"";
@@ -63,105 +53,70 @@ const std::vector<std::string>& extensionEntries() {
 }
 
 // Reads a plain file's bytes up to shownTextLimit. The caller has checked
-// that it is a regular file, so a pipe or device with a matching name cannot
-// block us.
+// that it is a regular file, and opening never waits, so a pipe or device
+// put in its place meanwhile cannot block us.
 Outcome<std::string> readShown(const std::string& path, const std::string& what) {
   Outcome<std::string> out;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    out.failure =
-        what + " " + inQuotes(path) + " cannot be read: " + reason({errno, std::generic_category()}) + ".";
+  std::error_code ec;
+  const files::File f = files::File::open(path, files::File::Mode::Read, ec);
+  if (f && f.info(ec).kind != files::Kind::File && !ec)
+    ec = std::make_error_code(std::errc::invalid_argument);
+  if (!f || ec) {
+    out.failure = what + " " + inQuotes(path) + " cannot be read: " + reason(ec) + ".";
     return out;
   }
   // One byte past the limit tells whether more follows.
   char buf[65536];
   while (out.value.size() <= shownTextLimit) {
-    const std::size_t n = std::fread(buf, 1, std::min(sizeof buf, shownTextLimit + 1 - out.value.size()), f);
+    const std::size_t n =
+        f.readAt(buf, std::min(sizeof buf, shownTextLimit + 1 - out.value.size()), out.value.size(), ec);
     if (n == 0) break;
     out.value.append(buf, n);
   }
   out.cut = out.value.size() > shownTextLimit;
   if (out.cut) out.value.resize(shownTextLimit);
-  if (std::ferror(f)) {
-    int err = errno;
+  if (ec) {
     out.value.clear();
     out.cut = false;
-    out.failure =
-        what + " " + inQuotes(path) + " cannot be read: " + reason({err, std::generic_category()}) + ".";
+    out.failure = what + " " + inQuotes(path) + " cannot be read: " + reason(ec) + ".";
   }
-  std::fclose(f);
   return out;
 }
 
-// One entry of a folder being read. Its kind comes from the folder entry
-// itself; only links and file systems that do not report kinds cost a
-// status call, which follows the link, so a dangling one is neither kind.
-class Entry {
- public:
-  Entry(const std::string& folder, const dirent* e) : folder_(folder), e_(e) {}
-  std::string_view name() const { return e_->d_name; }
-  bool isDirectory() const { return kind() == DT_DIR; }
-  bool isRegularFile() const { return kind() == DT_REG; }
-
- private:
-  unsigned char kind() const {
-    if (e_->d_type != DT_UNKNOWN && e_->d_type != DT_LNK) return e_->d_type;
-    struct stat st;
-    if (::stat(join(folder_, name()).c_str(), &st) != 0) return DT_UNKNOWN;
-    return S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-  }
-  const std::string& folder_;
-  const dirent* e_;
-};
-
 // The subfolders or the media files of one folder, in enumeration order.
-// Read with readdir rather than a directory_iterator: building a path object
-// for every entry costs as much again as the read itself, and a chapter may
-// hold many thousands of files.
+// The kind of each comes with the listing itself; only links and file
+// systems that do not report kinds cost a status call, which follows the
+// link, so a dangling one is neither kind.
 // all: when given, every name of the folder goes there too.
 template <class Keep>
 Outcome<std::vector<std::string>> listFolder(const std::string& folder, const std::string& what, Keep keep,
                                              std::vector<std::string>* all = nullptr) {
   Outcome<std::vector<std::string>> out;
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) {
-    out.failure =
-        what + " " + inQuotes(folder) + " cannot be read: " + reason({errno, std::generic_category()}) + ".";
-    return out;
+  std::error_code ec;
+  std::vector<files::FolderEntry> entries = files::listFolder(folder, ec);
+  if (ec) out.failure = what + " " + inQuotes(folder) + " cannot be read: " + reason(ec) + ".";
+  for (files::FolderEntry& e : entries) {
+    if (keep(e)) out.value.push_back(e.name);
+    if (all) all->push_back(std::move(e.name));
   }
-  for (;;) {
-    errno = 0;
-    const dirent* e = ::readdir(d);
-    if (!e) break;
-    Entry entry(folder, e);
-    std::string_view name = entry.name();
-    if (name == "." || name == "..") continue;
-    if (all) all->emplace_back(name);
-    if (keep(entry)) out.value.emplace_back(name);
-  }
-  if (errno != 0)
-    out.failure =
-        what + " " + inQuotes(folder) + " cannot be read: " + reason({errno, std::generic_category()}) + ".";
-  ::closedir(d);
   return out;
 }
 
 bool isPlainFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return files::fileInfo(path).kind == files::Kind::File;
 }
 
 std::optional<FolderStamp> folderStamp(const std::string& folder) {
-  struct stat st;
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-  return FolderStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+  const files::FileInfo info = files::fileInfo(folder);
+  if (info.kind != files::Kind::Folder) return std::nullopt;
+  return FolderStamp{info.id.device, info.id.index, info.mtimeNs};
 }
 
+// On the clock the file system stamps with.
 std::int64_t nowNs() {
-  struct timespec t;
-  ::clock_gettime(CLOCK_REALTIME, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 // The indexes of the folders names were last looked up in: the chapter in
@@ -231,7 +186,7 @@ class IndexCache {
     const std::int64_t at = nowNs();
     std::vector<std::string> names;
     const bool listed = listFolder(
-                            folder, {}, [](const Entry&) { return false; }, &names)
+                            folder, {}, [](const files::FolderEntry&) { return false; }, &names)
                             .ok();
     Slot& s = slotFor(folder);
     s = Slot{folder, stamp, stampTooRecent(stamp, at), listed, FolderIndex(std::move(names))};
@@ -278,7 +233,8 @@ std::string baseName(std::string_view fileName) {
 Catalogue::Catalogue(std::string programFolder) : folder_(std::move(programFolder)) {}
 
 Outcome<std::vector<std::string>> Catalogue::listChapters() const {
-  auto out = listFolder(folder_, "The program folder", [](const Entry& e) { return e.isDirectory(); });
+  auto out = listFolder(folder_, "The program folder",
+                        [](const files::FolderEntry& e) { return e.kind == files::Kind::Folder; });
   sortAsListed(out.value);
   return out;
 }
@@ -287,11 +243,11 @@ Outcome<std::string> Catalogue::readMeText() const {
   std::string path = findPlainFile(folder_, "readMe1st.txt");
   if (path.empty()) path = join(folder_, "readMe1st.txt");
   std::error_code ec;
-  fs::file_status st = fs::status(fs::path(path), ec);
-  if (st.type() == fs::file_type::not_found)
+  const files::FileInfo info = files::fileInfo(path, ec);
+  if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
     return {{}, "The read-me file " + inQuotes(path) + " was not found."};
   if (ec) return {{}, "The read-me file " + inQuotes(path) + " cannot be read: " + reason(ec) + "."};
-  if (st.type() != fs::file_type::regular)
+  if (info.kind != files::Kind::File)
     return {{}, "The read-me file " + inQuotes(path) + " is not a plain file."};
   return readShown(path, "The read-me file");
 }
@@ -304,8 +260,8 @@ Outcome<std::vector<std::string>> Catalogue::listMediaFiles(const std::string& c
   const std::int64_t at = nowNs();
   std::vector<std::string> all;
   auto out = listFolder(
-      folder, "The chapter folder", [](const Entry& e) { return isMediaName(e.name()) && e.isRegularFile(); },
-      &all);
+      folder, "The chapter folder",
+      [](const files::FolderEntry& e) { return e.kind == files::Kind::File && isMediaName(e.name); }, &all);
   if (stamp && out.ok()) indexes().remember(folder, *stamp, at, std::move(all));
   sortAsListed(out.value);
   return out;

@@ -1,15 +1,11 @@
 #include "subtitles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 #include "catalogue.h"
 #include "codepage.h"
+#include "file.h"
 
 namespace chapterview {
 namespace {
@@ -287,23 +283,16 @@ Subtitles parseSrt(std::string_view bytes) {
 }
 
 Subtitles readSubtitleFile(const std::string& path) {
-  // Not blocking on a pipe that has no writer; a plain file only.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {};
-  struct stat st;
+  // Opening never waits on a pipe that has no writer; a plain file only.
+  std::error_code ec;
+  const files::File f = files::File::open(path, files::File::Mode::Read, ec);
+  if (!f) return {};
+  const files::FileInfo info = f.info(ec);
   std::string bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxSubtitleFileBytes));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+  if (!ec && info.kind == files::Kind::File) {
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(info.size, maxSubtitleFileBytes)));
+    bytes.resize(f.readAt(bytes.data(), bytes.size(), 0, ec));
   }
-  ::close(fd);
   return parseSrt(bytes);
 }
 

@@ -1,11 +1,10 @@
 #include "watchhistory.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <vector>
 
 #include "codepage.h"
+#include "fileinfo.h"
 
 namespace chapterview {
 namespace {
@@ -86,10 +85,9 @@ bool countsAsWatched(std::int64_t positionMs, std::int64_t durationMs) {
 }
 
 std::optional<FileStamp> stampOf(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileStamp{static_cast<std::uint64_t>(st.st_size),
-                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+  const files::FileInfo info = files::fileInfo(path);
+  if (info.kind != files::Kind::File) return std::nullopt;
+  return FileStamp{info.size, info.mtimeNs};
 }
 
 std::string logLine(const WatchEvent& e) {
@@ -159,6 +157,9 @@ void WatchHistory::apply(const WatchEvent& e) {
     options_[e.option] = e.on;
     return;
   }
+  // No place is kept that short (keepsResume); a line that says so is a cut
+  // one made whole by a later line end, and must not move a kept place.
+  if (e.kind == WatchEvent::Kind::Resume && e.positionMs < minResumeMs) return;
   Record& r = items_[{e.folder, e.item}];
   // A file replaced under the same name is another clip.
   if (r.stamp != e.stamp) r = Record{e.stamp, std::nullopt, false};

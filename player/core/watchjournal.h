@@ -1,21 +1,23 @@
 #pragma once
 // The file behind the watch history: $XDG_STATE_HOME/chapterview/watched.log
-// (~/.local/state when the variable is unset or not absolute).
+// (~/.local/state when the variable is unset or not absolute;
+// %LOCALAPPDATA%\chapterview on Windows).
 //
 // The player must never wait on it and never fail because of it: the disk
 // may be slow, full or read-only, the file damaged, a folder or a pipe in
 // its place, or another copy of the player appending at the same time. So
-// all file work runs on a thread of the journal's own: the file is read
-// there once and handed back, and each event is appended there as one
-// write of one whole line (O_APPEND), which keeps two writers' lines whole.
-// Whatever goes wrong costs only what would have been kept; the reason is
-// kept for whoever asks.
+// it is a journal of the platform layer (platform/files/journal.h): all
+// file work runs on the journal's one thread, the file is read there once
+// and handed back, and each event is appended there as one whole line under
+// a lock, a cut one taken back. Whatever goes wrong costs only what would
+// have been kept; the reason is kept for whoever asks, and told at once to
+// whoever wants to know.
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "journal.h"
 #include "watchhistory.h"
 
 namespace chapterview {
@@ -23,6 +25,8 @@ namespace chapterview {
 // The log's path from the environment's XDG_STATE_HOME and HOME; empty when
 // neither gives an absolute folder.
 std::string watchLogPath(const char* xdgStateHome, const char* home);
+// The log in the user's state folder as the system names it; empty when there is none.
+std::string watchLogPath();
 
 struct LoadedHistory {
   WatchHistory history;
@@ -40,12 +44,16 @@ LoadedHistory readWatchLog(const std::string& path);
 class WatchJournal {
  public:
   using Loaded = std::function<void(LoadedHistory)>;
+  // Why places are not being kept (a write that failed), or empty again
+  // once one is written.
+  using Trouble = std::function<void(std::string)>;
   // Starts the thread, which first reads the log and calls loaded with it
-  // (on that thread), then appends what it is given. An empty path keeps
-  // nothing and reports that at once.
-  WatchJournal(std::string path, Loaded loaded);
-  // Writes what is still queued, waiting at most a moment for a slow disk;
-  // past that the thread finishes on its own.
+  // (on that thread), then appends what it is given, calling trouble (there
+  // too) whenever the problem changes. An empty path keeps nothing and
+  // reports that at once.
+  WatchJournal(std::string path, Loaded loaded, Trouble trouble = {});
+  // Writes what is still queued, waiting a moment for a slow disk; past
+  // that the thread finishes on its own. Neither callback runs after this.
   ~WatchJournal();
   WatchJournal(const WatchJournal&) = delete;
   WatchJournal& operator=(const WatchJournal&) = delete;
@@ -61,10 +69,10 @@ class WatchJournal {
   const std::string& path() const { return path_; }
 
  private:
-  struct Shared;
   std::string path_;
-  std::shared_ptr<Shared> shared_;
-  std::thread thread_;
+  std::string noPath_;  // the problem when there is no path
+  std::function<void(files::Journal::Worker&, const std::string&)> trouble_;
+  std::unique_ptr<files::Journal> journal_;
 };
 
 }  // namespace chapterview

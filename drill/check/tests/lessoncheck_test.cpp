@@ -9,6 +9,7 @@
 
 #include "clslessoncoach.h"
 #include "lessoncheck.h"
+#include "paths.h"
 #include "scratchfiles.h"
 
 namespace keyloft {
@@ -43,8 +44,11 @@ class LessonFolder : public testing::Test {
   }
 
   // The report with the folder shown as "tt", so the expected text is fixed.
+  // With the separators of Linux, so one expected text serves both systems.
   std::string report() {
-    return suitetest::replaceAll(check::formatReport(checkLessonFolder(tt_)), tt_.string(), "tt");
+    const std::string shown = suitetest::replaceAll(
+        check::formatReport(checkLessonFolder(files::fromPath(tt_))), files::fromPath(tt_), "tt");
+    return suitetest::replaceAll(shown, std::string(1, files::separator), "/");
   }
 
   suitetest::ScratchFolder scratch_{"keyloft-check"};
@@ -127,7 +131,7 @@ TEST_F(LessonFolder, LessonVerdictMatchesTheDrill) {
     SCOPED_TRACE(c.name);
     writeSound();
     write("ex.txt", c.lesson);
-    const auto findings = checkLessonFolder(tt_);
+    const auto findings = checkLessonFolder(files::fromPath(tt_));
     std::vector<int> errors;
     for (const auto& f : findings)
       if (f.severity == check::Severity::Error) errors.push_back(f.line);
@@ -135,7 +139,7 @@ TEST_F(LessonFolder, LessonVerdictMatchesTheDrill) {
 
     LessonTables tables;
     clsLessonCoach coach(tables);
-    EXPECT_EQ(coach.getNewLesson(tt_ / "ex.txt").has_value(), !c.errorLines.empty());
+    EXPECT_EQ(coach.getNewLesson(files::fromPath(tt_ / "ex.txt")).has_value(), !c.errorLines.empty());
   }
 }
 
@@ -222,8 +226,9 @@ TEST_F(LessonFolder, UnreadableFilesAndAMissingFolder) {
   fs::create_directory(tt_ / "Flash.txt");
   EXPECT_EQ(report(),
             "tt/Flash.txt: error: the file cannot be read (it is a folder); Keyloft will not start\n");
-  EXPECT_EQ(check::formatReport(checkLessonFolder(root_ / "nowhere")),
-            (root_ / "nowhere").string() + ": error: no such folder; Keyloft reads its lesson from here\n");
+  EXPECT_EQ(
+      check::formatReport(checkLessonFolder(files::fromPath(root_ / "nowhere"))),
+      files::fromPath(root_ / "nowhere") + ": error: no such folder; Keyloft reads its lesson from here\n");
 }
 
 #ifndef _WIN32

@@ -15,6 +15,7 @@
 #include "historyfile.h"
 #include "lessoncheck.h"
 #include "lessonmaker.h"
+#include "paths.h"
 #include "runhistory.h"
 #include "scratchfiles.h"
 #include "scratchfolder.h"
@@ -43,7 +44,7 @@ std::string readAll(const fs::path& p) {
 // The folder written, judged by the checker and loaded by the drill.
 void expectClean(const fs::path& folder) {
   // Notes only say which way a file was read.
-  auto findings = checkLessonFolder(folder);
+  auto findings = checkLessonFolder(files::fromPath(folder));
   std::erase_if(findings, [](const check::Finding& f) { return f.severity == check::Severity::Note; });
   EXPECT_TRUE(findings.empty()) << check::formatReport(findings);
   FakePlatform platform;
@@ -54,7 +55,8 @@ void expectClean(const fs::path& folder) {
   fs::create_directories(program);
   fs::remove_all(program / "tt");
   fs::copy(folder, program / "tt");
-  EXPECT_TRUE(form.load(program)) << (platform.messages.empty() ? "" : platform.messages[0].text);
+  EXPECT_TRUE(form.load(files::fromPath(program)))
+      << (platform.messages.empty() ? "" : platform.messages[0].text);
 }
 
 std::string words(int n) {
@@ -109,7 +111,8 @@ TEST(MakeLesson, EveryKindOfTextGivesACleanLesson) {
     // Pieces of any size read the same.
     for (std::size_t chunk : {1, 2, 3, 5}) EXPECT_EQ(make(c.text, chunk).rows, d.rows) << chunk;
     TempDir dir;
-    ASSERT_EQ(writeLessonFolder(dir.path() / "out", lessonFiles(d.rows, toLessonText(c.name)), false),
+    ASSERT_EQ(writeLessonFolder(files::fromPath(dir.path() / "out"),
+                                lessonFiles(d.rows, toLessonText(c.name)), false),
               std::nullopt);
     expectClean(dir.path() / "out");
   }
@@ -125,7 +128,8 @@ TEST(MakeLesson, ALongTextGivesItsFirst101RowsAndSaysHowManyMore) {
   ASSERT_EQ(d.notes.size(), 1u);
   EXPECT_NE(d.notes[0].text.find("150 rows"), std::string::npos) << d.notes[0].text;
   TempDir dir;
-  ASSERT_EQ(writeLessonFolder(dir.path() / "out", lessonFiles(d.rows, "Long"), false), std::nullopt);
+  ASSERT_EQ(writeLessonFolder(files::fromPath(dir.path() / "out"), lessonFiles(d.rows, "Long"), false),
+            std::nullopt);
   expectClean(dir.path() / "out");
 }
 
@@ -189,7 +193,9 @@ TEST(WeakKeys, PracticeRowsAreRichInTheCharactersMissedMost) {
   EXPECT_GT(q, 5u);
   EXPECT_NE(rows[0].find("for"), std::string::npos) << rows[0];
   TempDir dir;
-  ASSERT_EQ(writeLessonFolder(dir.path() / "out", lessonFiles(rows, "Practice: f ; Q"), false), std::nullopt);
+  ASSERT_EQ(
+      writeLessonFolder(files::fromPath(dir.path() / "out"), lessonFiles(rows, "Practice: f ; Q"), false),
+      std::nullopt);
   expectClean(dir.path() / "out");
 }
 

@@ -222,10 +222,12 @@ TEST_F(Window, MenusAndMusic) {
   QTest::keyClick(inputBox(*w), Qt::Key_A);
   QTest::keyClick(inputBox(*w), Qt::Key_X);
   const QList<QAction*> helpItems = w->menuBar()->actions().value(1)->menu()->actions();
-  ASSERT_EQ(helpItems.size(), 4);
+  ASSERT_EQ(helpItems.size(), 5);
   EXPECT_EQ(helpItems[1]->text(), QStringLiteral("Lesson Report"));
   EXPECT_EQ(helpItems[2]->text(), QStringLiteral("Progress"));
-  EXPECT_EQ(helpItems[3]->text(), QStringLiteral("Forget my progress"));
+  EXPECT_EQ(helpItems[3]->text(), QStringLiteral("Keyboard"));
+  EXPECT_TRUE(helpItems[3]->isCheckable());
+  EXPECT_EQ(helpItems[4]->text(), QStringLiteral("Forget my progress"));
   w->findChild<QAction*>(QStringLiteral("mnuLessonReport"))->trigger();
   ASSERT_EQ(boxes.size(), 2);
   EXPECT_EQ(boxes[1].title, QStringLiteral("prjKeyloft"));

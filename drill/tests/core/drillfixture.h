@@ -12,6 +12,7 @@
 #include "frmkeyloft.h"
 #include "keyscript.h"
 #include "lessonfolder.h"
+#include "paths.h"
 
 namespace keyloft::drilltest {
 
@@ -64,7 +65,7 @@ class Drill : public ::testing::Test {
   }
   bool startHere() {
     form.create();
-    return form.load(dir.path());
+    return form.load(files::fromPath(dir.path()));
   }
   void keys(const std::string& script) { runKeys(form, script); }
 

@@ -4,6 +4,7 @@
 #include "fakeplatform.h"
 #include "frmkeyloft.h"
 #include "keyscript.h"
+#include "paths.h"
 #include "runhistory.h"
 #include "scratchfolder.h"
 
@@ -22,7 +23,7 @@ class DrillRecord : public ::testing::Test, public RunSink {
     dir.write("tt/Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n");
     dir.write("tt/EndingFlash.txt", "1\r\n2\r\n");
     form.create();
-    ASSERT_TRUE(form.load(dir.path()));
+    ASSERT_TRUE(form.load(files::fromPath(dir.path())));
     form.history = this;
   }
   void record(RunRecord r) override { runs.push_back(std::move(r)); }
@@ -41,7 +42,7 @@ TEST_F(DrillRecord, AFinishedLessonIsRecordedOnceWithItsFigures) {
   ASSERT_EQ(runs.size(), 1u);
   const RunRecord& r = runs[0];
   EXPECT_TRUE(r.complete);
-  EXPECT_EQ(r.folder, (dir.path() / "tt").native());
+  EXPECT_EQ(r.folder, files::join(files::fromPath(dir.path()), "tt"));
   EXPECT_EQ(r.title, "Caf\xC3\xA9 Drill");
   EXPECT_EQ(r.seconds, 2);
   EXPECT_EQ(r.right, 2);

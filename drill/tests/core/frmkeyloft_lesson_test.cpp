@@ -135,7 +135,7 @@ TEST_F(Drill, FlashCycles) {
     frmKeyloft f{p};
     writeLessonFolder(fresh, {"ab"}, c.lines, c.lines);
     f.create();
-    ASSERT_TRUE(f.load(fresh.path()));
+    ASSERT_TRUE(f.load(files::fromPath(fresh.path())));
     for (const auto& s : c.shown) {
       f.timer1Tick();
       EXPECT_EQ(trimmed(text(f.lblMessage0, 70)), s) << c.name;

@@ -104,7 +104,7 @@ TEST_F(Drill, RefusedStartUps) {
     else if (c.bytes)
       fresh.write("tt/" + c.file, *c.bytes);
     f.create();
-    EXPECT_FALSE(f.load(fresh.path())) << c.name;
+    EXPECT_FALSE(f.load(files::fromPath(fresh.path()))) << c.name;
     ASSERT_EQ(p.messages.size(), 1u) << c.name;
     std::string expected = c.text;
     if (const auto at = expected.find("PATH"); at != std::string::npos)
@@ -151,7 +151,7 @@ TEST_F(Drill, KeySequences) {
     frmKeyloft f{p};
     writeLessonFolder(fresh, c.lesson);
     f.create();
-    ASSERT_TRUE(f.load(fresh.path())) << c.name;
+    ASSERT_TRUE(f.load(files::fromPath(fresh.path()))) << c.name;
     runKeys(f, c.script);
     EXPECT_EQ(f.coach.Counter_2, c.right) << c.name;
     EXPECT_EQ(f.coach.Counter_1, c.wrong) << c.name;

@@ -1,12 +1,8 @@
-// The history on disk: two writers at once, a file that cannot be written,
-// forgetting a lesson, a lesson's progress and the service off the drill's thread.
+// The history on disk: records through a cut line, forgetting a lesson, a
+// lesson's progress and the service off the drill's thread. How lines are
+// appended, locked and taken back is the journal's (platform/files tests).
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +10,7 @@
 #include "historysample.h"
 #include "historyservice.h"
 #include "lessonprogress.h"
+#include "paths.h"
 #include "runhistory.h"
 #include "scratchfolder.h"
 
@@ -23,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using TempDir = suitetest::ScratchFolder;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
+std::string readAll(const std::string& p) {
+  std::ifstream in(files::toPath(p), std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -33,7 +30,7 @@ std::string readAll(const fs::path& p) {
 class HistoryFile : public ::testing::Test {
  protected:
   TempDir dir;
-  fs::path file = dir.path() / "data" / "keyloft" / "history.jsonl";
+  std::string file = files::fromPath(dir.path() / "data" / "keyloft" / "history.jsonl");
 
   std::vector<RunRecord> records(HistoryScan* scan = nullptr) {
     std::vector<RunRecord> out;
@@ -44,10 +41,10 @@ class HistoryFile : public ::testing::Test {
 };
 
 TEST_F(HistoryFile, PathFollowsTheDataFolderOfTheDesktop) {
-  EXPECT_EQ(historyPath("/x/data", "/home/ann"), fs::path("/x/data/keyloft/history.jsonl"));
-  EXPECT_EQ(historyPath(nullptr, "/home/ann"), fs::path("/home/ann/.local/share/keyloft/history.jsonl"));
-  EXPECT_EQ(historyPath("relative", "/home/ann"), fs::path("/home/ann/.local/share/keyloft/history.jsonl"));
-  EXPECT_EQ(historyPath(nullptr, nullptr), fs::path());
+  EXPECT_EQ(historyPath("/x/data", "/home/ann"), "/x/data/keyloft/history.jsonl");
+  EXPECT_EQ(historyPath(nullptr, "/home/ann"), "/home/ann/.local/share/keyloft/history.jsonl");
+  EXPECT_EQ(historyPath("relative", "/home/ann"), "/home/ann/.local/share/keyloft/history.jsonl");
+  EXPECT_EQ(historyPath(nullptr, nullptr), "");
 }
 
 TEST_F(HistoryFile, AppendsMakeTheFolderAndEndALineLeftUnfinished) {
@@ -58,7 +55,7 @@ TEST_F(HistoryFile, AppendsMakeTheFolderAndEndALineLeftUnfinished) {
 
   ASSERT_EQ(appendHistoryLine(file, formatRecord(sample("/one"))), std::nullopt);
   // A copy that died in the middle of its write.
-  std::ofstream(file, std::ios::app | std::ios::binary) << "{\"keyloft\":1,\"time\":\"20";
+  std::ofstream(files::toPath(file), std::ios::app | std::ios::binary) << "{\"keyloft\":1,\"time\":\"20";
   ASSERT_EQ(appendHistoryLine(file, formatRecord(sample("/two"))), std::nullopt);
 
   const auto runs = records(&scan);
@@ -66,111 +63,6 @@ TEST_F(HistoryFile, AppendsMakeTheFolderAndEndALineLeftUnfinished) {
   EXPECT_EQ(runs[1].folder, "/two");
   EXPECT_EQ(scan.counts.damaged, 1u);
   EXPECT_FALSE(scan.counts.unfinishedLastLine);
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the student's own data";
-}
-
-// Two programs writing at the same moment: every line stays whole. The
-// records are long (many misses), so a writer that wrote in pieces would
-// interleave them.
-TEST_F(HistoryFile, TwoProgramsAppendingAtOnceTearNoLine) {
-  constexpr int writers = 2, perWriter = 400;
-  RunRecord r = sample();
-  r.misses.clear();
-  for (int e = 33; e < 127; ++e)
-    for (int t = 33; t < 60; ++t) r.misses.push_back({static_cast<unsigned char>(e), t, 1 + e % 5});
-  ASSERT_GT(formatRecord(r).size(), 16000u);
-  std::vector<pid_t> children;
-  for (int w = 0; w < writers; ++w) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      RunRecord mine = r;
-      mine.folder = "/writer" + std::to_string(w);
-      for (int i = 0; i < perWriter; ++i) {
-        mine.seconds = i + 1;
-        if (appendHistoryLine(file, formatRecord(mine))) _exit(1);
-      }
-      _exit(0);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  HistoryScan scan;
-  const auto runs = records(&scan);
-  EXPECT_EQ(runs.size(), static_cast<std::size_t>(writers * perWriter));
-  EXPECT_EQ(scan.counts.damaged, 0u);
-  EXPECT_EQ(scan.counts.foreign, 0u);
-  for (const auto& run : runs) {
-    RunRecord expected = r;
-    expected.folder = run.folder;
-    expected.seconds = run.seconds;
-    ASSERT_EQ(run, expected);
-  }
-}
-
-// Whatever stands in the way, the append says why in a sentence and returns;
-// nothing hangs, and reading says what it can.
-TEST_F(HistoryFile, AnUnwritableHistorySaysWhy) {
-  const fs::path inPlace = dir.path() / "folder-in-place" / "history.jsonl";
-  fs::create_directories(inPlace);
-  const fs::path blocked = dir.path() / "file-as-folder" / "keyloft" / "history.jsonl";
-  dir.write("file-as-folder/keyloft", "not a folder");
-  const fs::path device = dir.path() / "device" / "history.jsonl";
-  fs::create_directories(device.parent_path());
-  fs::create_symlink("/dev/full", device);
-  const fs::path pipe = dir.path() / "pipe" / "history.jsonl";
-  fs::create_directories(pipe.parent_path());
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-
-  const struct {
-    fs::path file;
-    const char* reason;
-  } cases[] = {{inPlace, "Is a directory"},
-               {blocked, "Not a directory"},
-               {device, "it is not a file"},
-               {pipe, "it is not a file"}};  // nobody reads the pipe: no wait for one
-  for (const auto& c : cases) {
-    const auto problem = appendHistoryLine(c.file, formatRecord(sample()));
-    ASSERT_TRUE(problem) << c.file;
-    EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
-    EXPECT_NE(problem->find(c.file.parent_path().filename().string()), std::string::npos) << *problem;
-    const HistoryScan scan = scanHistoryFile(c.file, [](const RunRecord&) { FAIL(); });
-    EXPECT_TRUE(scan.problem || scan.missing) << c.file;
-  }
-  EXPECT_TRUE(scanHistoryFile(inPlace, [](const RunRecord&) {}).problem);
-  EXPECT_TRUE(scanHistoryFile(pipe, [](const RunRecord&) {}).problem)
-      << "a pipe is no history, and is not waited on";
-}
-
-// A disc that fills in the middle of a line: the part written is taken back,
-// so the next run's line is whole. A limit on the file's size stands in for
-// the full disc (it binds root too).
-TEST_F(HistoryFile, ALineTheDiscHadNoRoomForIsTakenBack) {
-  const std::string first = formatRecord(sample("/first"));
-  ASSERT_EQ(appendHistoryLine(file, first), std::nullopt);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{first.size() + 40, first.size() + 40};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const auto problem = appendHistoryLine(file, formatRecord(sample("/cut")));
-    _exit(problem && problem->find("File too large") != std::string::npos ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's append did not fail as expected";
-  EXPECT_EQ(readAll(file), first);
-  ASSERT_EQ(appendHistoryLine(file, formatRecord(sample("/after"))), std::nullopt);
-  HistoryScan scan;
-  EXPECT_EQ(records(&scan).size(), 2u);
-  EXPECT_EQ(scan.counts.damaged, 0u);
 }
 
 TEST_F(HistoryFile, ForgettingALessonKeepsEveryOtherLineByteForByte) {
@@ -179,20 +71,17 @@ TEST_F(HistoryFile, ForgettingALessonKeepsEveryOtherLineByteForByte) {
   const std::string longLine = std::string(maxHistoryLine + 10, 'z') + "\n";
   dir.write("data/keyloft/history.jsonl",
             drop + keepA + damaged + drop + foreign + longLine + drop + "{\"keyl");
-  ::chmod(file.c_str(), 0640);
 
   const ForgetOutcome out = forgetLessonRecords(file, "/this");
   EXPECT_EQ(out.problem, std::nullopt);
   EXPECT_EQ(out.removed, 3u);
   EXPECT_EQ(readAll(file), keepA + damaged + foreign + longLine + "{\"keyl");
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "data" / "keyloft"), fs::directory_iterator()),
+            1)
       << "no temporary file left behind";
 
   EXPECT_EQ(forgetLessonRecords(file, "/this").removed, 0u);
-  EXPECT_EQ(forgetLessonRecords(dir.path() / "none.jsonl", "/this").problem, std::nullopt);
+  EXPECT_EQ(forgetLessonRecords(files::fromPath(dir.path() / "none.jsonl"), "/this").problem, std::nullopt);
 }
 
 TEST_F(HistoryFile, ProgressOfOneLessonAddsUpItsRunsOnly) {
@@ -289,12 +178,11 @@ TEST_F(HistoryFile, ServiceWritesInOrderAndReportsAFailedWrite) {
     EXPECT_GT(seen->runs[1].time, 1700000000) << "stamped with the current time";
     EXPECT_EQ(service.writeProblem(), "");
   }
-  const fs::path inPlace = dir.path() / "in-place";
-  fs::create_directories(inPlace);
-  HistoryService broken(inPlace);
+  fs::create_directories(dir.path() / "in-place");
+  HistoryService broken(files::fromPath(dir.path() / "in-place"));
   broken.record(sample());
   ASSERT_TRUE(broken.settle(std::chrono::seconds(10)));
-  EXPECT_NE(broken.writeProblem().find("Is a directory"), std::string::npos);
+  EXPECT_NE(broken.writeProblem().find("history file"), std::string::npos) << broken.writeProblem();
 }
 
 }  // namespace

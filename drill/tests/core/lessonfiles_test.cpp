@@ -6,6 +6,7 @@
 #include "fakeplatform.h"
 #include "lessonfiles.h"
 #include "lessonfolder.h"
+#include "paths.h"
 #include "unreadablefile.h"
 
 namespace keyloft {
@@ -14,7 +15,7 @@ namespace {
 using suitetest::lines;
 using TempDir = suitetest::ScratchFolder;
 
-std::vector<std::string> readAll(const std::filesystem::path& p) {
+std::vector<std::string> readAll(const std::string& p) {
   std::vector<std::string> got;
   auto failed = readLines(p, [&](std::string_view line, bool) {
     got.emplace_back(line);
@@ -53,7 +54,7 @@ TEST(ReadLines, SplitsOnEveryLineEnd) {
   };
   TempDir dir;
   for (const auto& c : cases) {
-    EXPECT_EQ(readAll(dir.write("f.txt", c.bytes)), c.expected) << c.name;
+    EXPECT_EQ(readAll(files::fromPath(dir.write("f.txt", c.bytes))), c.expected) << c.name;
   }
 }
 
@@ -61,7 +62,7 @@ TEST(ReadLines, CrLfSplitAcrossReadBuffers) {
   TempDir dir;
   // The CR ends the first 1 MiB block and its LF starts the next one.
   std::string first((1 << 20) - 1, 'x');
-  auto got = readAll(dir.write("f.txt", first + "\r\nend"));
+  auto got = readAll(files::fromPath(dir.write("f.txt", first + "\r\nend")));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], first);
   EXPECT_EQ(got[1], "end");
@@ -71,7 +72,7 @@ TEST(ReadLines, CrLfSplitAcrossReadBuffers) {
 TEST(ReadLines, LongLinesAreCutAndTheRestSkipped) {
   TempDir dir;
   const std::string huge = repeated("\xC3\xA9", 1 << 20);  // 2 MiB, two chunks and more
-  const auto p = dir.write("f.txt", "short\r\n" + huge + "\r\n\r\nafter\r\n" + huge);
+  const auto p = files::fromPath(dir.write("f.txt", "short\r\n" + huge + "\r\n\r\nafter\r\n" + huge));
   std::vector<std::pair<std::string, bool>> got;
   codepage::TextForm form = codepage::TextForm::CodePage;
   ASSERT_FALSE(readLines(
@@ -105,7 +106,7 @@ TEST(LessonFiles, Utf8AndWindows1252ReadTheSame) {
   std::vector<std::string> titles(3);
   for (int i = 0; i < 3; ++i) {
     clsLessonCoach coach(read[i]);
-    const auto p = dir.write("f" + std::to_string(i) + ".txt", forms[i]);
+    const auto p = files::fromPath(dir.write("f" + std::to_string(i) + ".txt", forms[i]));
     ASSERT_FALSE(coach.getNewLesson(p)) << i;
     ASSERT_FALSE(coach.getGuideX(p)) << i;
     ASSERT_FALSE(coach.GetTitle(p, titles[i])) << i;
@@ -122,33 +123,37 @@ TEST(LessonFiles, Utf8AndWindows1252ReadTheSame) {
   // With a mark, a character the code page lacks shows as '?'.
   LessonTables tables;
   clsLessonCoach coach(tables);
-  ASSERT_FALSE(coach.getNewLesson(dir.write("ex.txt",
-                                            "\xEF\xBB\xBF\xD0\x96"
-                                            "a\r\n")));
+  ASSERT_FALSE(coach.getNewLesson(files::fromPath(dir.write("ex.txt",
+                                                            "\xEF\xBB\xBF\xD0\x96"
+                                                            "a\r\n"))));
   EXPECT_EQ(tables.lessonRows[0], (LessonTables::Row{"?", "a"}));
   // Without one, such a file is Windows-1252 bytes, as it always was.
-  ASSERT_FALSE(coach.getNewLesson(dir.write("ex.txt", "\xD0\x96\xC3\xA9\r\n")));
+  ASSERT_FALSE(coach.getNewLesson(files::fromPath(dir.write("ex.txt", "\xD0\x96\xC3\xA9\r\n"))));
   EXPECT_EQ(tables.lessonRows[0], (LessonTables::Row{"\xD0", "\x96", "\xC3", "\xA9"}));
 }
 
 TEST(FileRefusal, NamesTheFileAndReason) {
   TempDir dir;
-  dir.write("plain.txt", "x");
+  files::fromPath(dir.write("plain.txt", "x"));
   std::filesystem::create_directories(dir.path() / "folder.txt");
   struct {
-    std::filesystem::path path;
+    std::string path;
     std::string reasonStart;
   } cases[] = {
-      {dir.path() / "missing.txt", "it does not exist."},
-      {dir.path() / "folder.txt", "it cannot be read"},
-      {dir.path() / "plain.txt" / "below.txt", "it cannot be read"},
+      {files::fromPath(dir.path() / "missing.txt"), "it does not exist."},
+      {files::fromPath(dir.path() / "folder.txt"), "it cannot be read"},
+#ifdef _WIN32  // a file on the way is a path not found there
+      {files::fromPath(dir.path() / "plain.txt" / "below.txt"), "it does not exist."},
+#else
+      {files::fromPath(dir.path() / "plain.txt" / "below.txt"), "it cannot be read"},
+#endif
   };
   for (const auto& c : cases) {
     LessonTables tables;
     auto r = loadFlashLines(tables, c.path);
     ASSERT_TRUE(r) << c.path;
     EXPECT_EQ(r->icon, MessageIcon::Stop);
-    const std::string head = "Cannot open the flash file " + c.path.string() + ": ";
+    const std::string head = "Cannot open the flash file " + c.path + ": ";
     EXPECT_EQ(r->text.substr(0, head.size()), head) << r->text;
     EXPECT_EQ(r->text.substr(head.size(), c.reasonStart.size()), c.reasonStart) << r->text;
   }
@@ -161,14 +166,14 @@ TEST(FileRefusal, UnreadableFile) {
   const suitetest::UnreadableFile locked(p);
   ASSERT_TRUE(locked.made());
   LessonTables tables;
-  auto r = loadEndingFlashLines(tables, p);
+  auto r = loadEndingFlashLines(tables, files::fromPath(p));
   ASSERT_TRUE(r);
   EXPECT_NE(r->text.find("ending flash file"), std::string::npos) << r->text;
   EXPECT_NE(r->text.find("it cannot be read"), std::string::npos) << r->text;
 }
 
 TEST(FileRefusal, PathBytesThatAreNotUtf8AreReplaced) {
-  auto r = fileRefusal("title", std::filesystem::path("/x/caf\xE9/\xC3\xA9.txt"), "it does not exist");
+  auto r = fileRefusal("title", "/x/caf\xE9/\xC3\xA9.txt", "it does not exist");
   EXPECT_EQ(r.text, "Cannot open the title file /x/caf\xEF\xBF\xBD/\xC3\xA9.txt: it does not exist.");
 }
 
@@ -214,7 +219,7 @@ TEST(GetNewLesson, LimitsAndRefusals) {
   for (const auto& c : cases) {
     LessonTables tables;
     clsLessonCoach coach(tables);
-    auto r = coach.getNewLesson(dir.write("ex.txt", c.bytes));
+    auto r = coach.getNewLesson(files::fromPath(dir.write("ex.txt", c.bytes)));
     EXPECT_EQ(r, c.refusal) << c.name << ": " << (r ? r->text : "accepted");
     if (!c.refusal) {
       EXPECT_EQ(coach.TotalLine, c.rows) << c.name;
@@ -227,7 +232,7 @@ TEST(GetNewLesson, RowsAreListsOfOneCharacterTexts) {
   TempDir dir;
   LessonTables tables;
   clsLessonCoach coach(tables);
-  ASSERT_FALSE(coach.getNewLesson(dir.write("ex.txt", "a &\r\nB\r\n")));
+  ASSERT_FALSE(coach.getNewLesson(files::fromPath(dir.write("ex.txt", "a &\r\nB\r\n"))));
   EXPECT_EQ(tables.lessonRows[0], (LessonTables::Row{"a", " ", "&"}));
   EXPECT_EQ(tables.lessonRows[1], (LessonTables::Row{"B"}));
   EXPECT_TRUE(tables.lessonRows[2].empty());
@@ -241,17 +246,17 @@ TEST(GetNewLesson, EndlessFirstLineIsRefusedAtOnce) {
   std::filesystem::resize_file(p, std::uintmax_t{1} << 30);
   LessonTables tables;
   clsLessonCoach coach(tables);
-  EXPECT_EQ(coach.getNewLesson(p), refusals::lineTooLong);
+  EXPECT_EQ(coach.getNewLesson(files::fromPath(p)), refusals::lineTooLong);
 }
 
 TEST(GetNewLesson, MissingFileIsRefusedWithItsName) {
   TempDir dir;
   LessonTables tables;
   clsLessonCoach coach(tables);
-  const auto p = dir.path() / "tt" / "ex.txt";
+  const std::string p = files::fromPath(dir.path() / "tt" / "ex.txt");
   auto r = coach.getNewLesson(p);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->text, "Cannot open the lesson file " + p.string() + ": it does not exist.");
+  EXPECT_EQ(r->text, "Cannot open the lesson file " + p + ": it does not exist.");
 }
 
 TEST(GetTitle, LastLineOrEmpty) {
@@ -268,7 +273,7 @@ TEST(GetTitle, LastLineOrEmpty) {
     LessonTables tables;
     clsLessonCoach coach(tables);
     std::string got = "unset";
-    ASSERT_FALSE(coach.GetTitle(dir.write("Title1.txt", bytes), got));
+    ASSERT_FALSE(coach.GetTitle(files::fromPath(dir.write("Title1.txt", bytes)), got));
     EXPECT_EQ(got, title) << bytes;
   }
 }
@@ -279,7 +284,7 @@ TEST(GetGuideX, LineNServesCodeNMinusOne) {
   clsLessonCoach coach(tables);
   std::string bytes;
   for (int i = 0; i < 40; ++i) bytes += "g" + std::to_string(i) + "\r";
-  ASSERT_FALSE(coach.getGuideX(dir.write("guideX1.txt", bytes)));
+  ASSERT_FALSE(coach.getGuideX(files::fromPath(dir.write("guideX1.txt", bytes))));
   EXPECT_EQ(tables.guideTexts[0], "g0");
   EXPECT_EQ(tables.guideTexts[32], "g32");
   EXPECT_EQ(tables.guideTexts[39], "g39");
@@ -293,7 +298,7 @@ TEST(GetGuideX, LinesPastTheTableAreIgnored) {
   clsLessonCoach coach(tables);
   std::string bytes;
   for (int i = 0; i < 400; ++i) bytes += std::to_string(i) + "\n";
-  ASSERT_FALSE(coach.getGuideX(dir.write("guideX1.txt", bytes)));
+  ASSERT_FALSE(coach.getGuideX(files::fromPath(dir.write("guideX1.txt", bytes))));
   EXPECT_EQ(tables.guideTexts[320], "320");
 }
 
@@ -302,9 +307,10 @@ TEST(FlashLines, TheLinesShownInOrderIncludingEmptyOnes) {
   LessonTables tables;
   // The board shows 70 cells of a message; the rest is not kept.
   const std::string longLine(500, 'm');
-  ASSERT_FALSE(loadFlashLines(tables, dir.write("Flash.txt", "one\r\n\r\n" + longLine + "\r\nlast")));
+  ASSERT_FALSE(
+      loadFlashLines(tables, files::fromPath(dir.write("Flash.txt", "one\r\n\r\n" + longLine + "\r\nlast"))));
   EXPECT_EQ(tables.flashLines, (std::vector<std::string>{"one", "", std::string(70, 'm'), "last"}));
-  ASSERT_FALSE(loadEndingFlashLines(tables, dir.write("EndingFlash.txt", "")));
+  ASSERT_FALSE(loadEndingFlashLines(tables, files::fromPath(dir.write("EndingFlash.txt", ""))));
   EXPECT_TRUE(tables.endingFlashLines.empty());
 }
 
@@ -314,9 +320,11 @@ TEST(FlashLines, NoMoreThanTheCycleShows) {
   TempDir dir;
   LessonTables tables;
   const std::string rest = std::string(8 << 20, 'x') + "\xFF\xFE\r\n";
-  ASSERT_FALSE(loadFlashLines(tables, dir.write("Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n" + rest)));
+  ASSERT_FALSE(loadFlashLines(
+      tables, files::fromPath(dir.write("Flash.txt", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n" + rest))));
   EXPECT_EQ(tables.flashLines, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-  ASSERT_FALSE(loadEndingFlashLines(tables, dir.write("EndingFlash.txt", "one\ntwo\nthree\n" + rest)));
+  ASSERT_FALSE(loadEndingFlashLines(
+      tables, files::fromPath(dir.write("EndingFlash.txt", "one\ntwo\nthree\n" + rest))));
   EXPECT_EQ(tables.endingFlashLines, (std::vector<std::string>{"one", "two"}));
 }
 

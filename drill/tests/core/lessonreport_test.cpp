@@ -7,6 +7,7 @@
 #include "frmkeyloft.h"
 #include "keyscript.h"
 #include "lessonfolder.h"
+#include "paths.h"
 
 namespace keyloft {
 namespace {
@@ -86,7 +87,7 @@ TEST(LessonReport, TypedLessons) {
     frmKeyloft form{platform};
     writeLessonFolder(dir, c.lesson);
     form.create();
-    ASSERT_TRUE(form.load(dir.path())) << c.name;
+    ASSERT_TRUE(form.load(files::fromPath(dir.path()))) << c.name;
     runKeys(form, c.script);
     form.mnuLessonReportClick();
     ASSERT_EQ(platform.messages.size(), 1u) << c.name;
@@ -150,7 +151,7 @@ TEST(LessonReport, MenuShowsTheBoxAndChangesNothing) {
   frmKeyloft form{platform};
   writeLessonFolder(dir, {"abc", "de"});
   form.create();
-  ASSERT_TRUE(form.load(dir.path()));
+  ASSERT_TRUE(form.load(files::fromPath(dir.path())));
   runKeys(form, "a b | | x");
   int changedCells = 0;
   for (Board* b : {&form.lblMessage0, &form.lblFromCoach7, &form.lblFromStudent8, &form.lblMessage1})

@@ -10,12 +10,12 @@
 #include <map>
 #include <thread>
 
+#include "executablefolder.h"
 #include "file.h"
 #include "fileinfo.h"
 #include "folderlist.h"
 #include "localtime.h"
 #include "paths.h"
-#include "programfolder.h"
 #include "replace.h"
 #include "scratchfolder.h"
 #include "userfolders.h"

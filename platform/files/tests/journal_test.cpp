@@ -22,7 +22,12 @@
 #include "scratchfolder.h"
 
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace files {
@@ -61,6 +66,11 @@ TEST_F(JournalFile, AppendsMakeTheFoldersAndEndALineLeftUnfinished) {
   EXPECT_FALSE(r.missing);
   EXPECT_TRUE(r.whole);
   EXPECT_EQ(r.end, 13u);
+#ifndef _WIN32
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the student's own data";
+#endif
 }
 
 // Two writers, each with its own handle as two programs have, append long
@@ -98,6 +108,28 @@ TEST_F(JournalFile, AWriteTheDiscCutShortIsTakenBack) {
   ASSERT_EQ(appendJournalLine(path, "resume\tthird\t12000\n", what), "");
   EXPECT_EQ(read(), "resume\tfirst\t46000\nresume\tthird\t12000\n");
 }
+
+#ifndef _WIN32
+// The same with a real failure of the system: a limit on the file's size
+// stands in for the full disc (it binds root too), in a child process.
+TEST_F(JournalFile, AWriteTheSystemRefusedHalfwayIsTakenBack) {
+  const std::string first = "resume\tfirst\t46000\n";
+  ASSERT_EQ(appendJournalLine(path, first, what), "");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{first.size() + 10, first.size() + 10};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string problem = appendJournalLine(path, std::string(100, 'x') + "\n", what);
+    ::_exit(problem.find("File too large") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's append did not fail as expected";
+  EXPECT_EQ(read(), first);
+}
+#endif
 
 // Whatever stands in the way, the append says why in a sentence and
 // returns; nothing waits for a reader, and reading says what it can.

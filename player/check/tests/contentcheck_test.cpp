@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -8,10 +10,17 @@
 #include <vector>
 
 #include "contentcheck.h"
+#include "paths.h"
 #include "scratchfiles.h"
 
 namespace chapterview {
 namespace {
+
+// A relative path as the system spells it, for paths the tools report.
+std::string native(std::string rel) {
+  std::replace(rel.begin(), rel.end(), '/', files::separator);
+  return rel;
+}
 
 namespace fs = std::filesystem;
 
@@ -50,8 +59,11 @@ class ContentFolder : public testing::Test {
     write(cv_ / "01 Start/Desc_tone.txt", "A tone\r\n");
   }
 
+  // With the separators of Linux, so one expected text serves both systems.
   std::string report() {
-    return suitetest::replaceAll(check::formatReport(checkContentFolder(cv_.native())), cv_.native(), "cv");
+    const std::string shown = suitetest::replaceAll(
+        check::formatReport(checkContentFolder(files::fromPath(cv_))), files::fromPath(cv_), "cv");
+    return suitetest::replaceAll(shown, std::string(1, files::separator), "/");
   }
 
   suitetest::ScratchFolder scratch_{"chapterview-check"};
@@ -65,6 +77,9 @@ TEST_F(ContentFolder, SoundFolderHasNothingToReport) {
 
 // Every kind of fault in one folder, chapters and their files in name order.
 TEST_F(ContentFolder, ReportsEveryFaultAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in letter case are one file on this system's file systems";
+#endif
   write(cv_ / "Info.pdf", "%PDF-1.4\n");
   const fs::path intro = cv_ / "01 Intro";
   write(intro / "Intro.AVI", "x");
@@ -167,10 +182,10 @@ TEST_F(ContentFolder, FolderWithoutChaptersOrThatCannotBeRead) {
             // Every subfolder is a chapter, this one too.
             "cv/readMe1st.txt: warning: the chapter has no media files\n");
 
-  const auto missing = checkContentFolder((root_ / "nowhere").native());
+  const auto missing = checkContentFolder(files::join(files::fromPath(root_), native("nowhere")));
   ASSERT_EQ(missing.size(), 1u);
   EXPECT_EQ(missing[0].severity, check::Severity::Error);
-  EXPECT_EQ(missing[0].file, (root_ / "nowhere").native());
+  EXPECT_EQ(missing[0].file, files::join(files::fromPath(root_), native("nowhere")));
 }
 
 // Only names the catalogue lists are offered to the probe, by the path the
@@ -182,17 +197,19 @@ TEST_F(ContentFolder, ProbeSeesEveryListedFileAndItsVerdictIsAnError) {
   write(cv_ / "01 Start/notes.txt", "x");
   std::vector<std::string> asked;
   const auto findings =
-      checkContentFolder(cv_.native(), [&](const std::string& path) -> std::optional<std::string> {
+      checkContentFolder(files::fromPath(cv_), [&](const std::string& path) -> std::optional<std::string> {
         asked.push_back(path);
         if (path.find("broken") != std::string::npos) return "no decoder";
         return std::nullopt;
       });
   std::sort(asked.begin(), asked.end());
-  EXPECT_EQ(asked, (std::vector<std::string>{(cv_ / "01 Start/broken.mp4").native(),
-                                             (cv_ / "01 Start/tone.wav").native()}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{files::join(files::fromPath(cv_), native("01 Start/broken.mp4")),
+                                      files::join(files::fromPath(cv_), native("01 Start/tone.wav"))}));
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(check::formatFinding(findings[0]),
-            (cv_ / "01 Start/broken.mp4").native() + ": error: the player cannot decode it: no decoder");
+            files::join(files::fromPath(cv_), native("01 Start/broken.mp4")) +
+                ": error: the player cannot decode it: no decoder");
 }
 
 class Tool : public ContentFolder {
@@ -237,8 +254,9 @@ TEST_F(Tool, ProbeOpensEveryListedFileWithThePlayersBackend) {
   const std::string noLeakCheck = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
   const Run probed = run(CHAPTERVIEW_CHECK_EXE, {suitetest::u8string(cv_), "--probe"}, {noLeakCheck});
   EXPECT_EQ(probed.status, 1) << probed.out;
-  EXPECT_EQ(
-      probed.out.find((cv_ / "01 Start/broken.mp4").native() + ": error: the player cannot decode it: "), 0u)
+  EXPECT_EQ(probed.out.find(files::join(files::fromPath(cv_), native("01 Start/broken.mp4")) +
+                            ": error: the player cannot decode it: "),
+            0u)
       << probed.out;
   EXPECT_EQ(probed.out.find("tone.wav"), std::string::npos) << probed.out;
   EXPECT_EQ(std::count(probed.out.begin(), probed.out.end(), '\n'), 1) << probed.out;
@@ -265,8 +283,10 @@ TEST_F(Tool, DefaultFolderIsBesideTheToolOrTheSuitesChapterview) {
   write(root_ / "suite/Chapterview/01 A/a.wav", "x");
   const Run shipped = run(copyTool(root_ / "suite/tools"), {});
   EXPECT_EQ(shipped.status, 1);
-  EXPECT_EQ(
-      shipped.out.find((fs::canonical(root_) / "suite/Chapterview/readMe1st.txt").native() + ": error:"), 0u)
+  EXPECT_EQ(shipped.out.find(files::join(files::fromPath(fs::canonical(root_)),
+                                         native("suite/Chapterview/readMe1st.txt")) +
+                             ": error:"),
+            0u)
       << shipped.out;
 
   writeSound();

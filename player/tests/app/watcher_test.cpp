@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -355,16 +356,19 @@ TEST_F(Watcher, AHistoryThatCannotBeUsedChangesNothingButTheFeature) {
   struct Case {
     const char* what;
     std::function<void(const std::filesystem::path&)> make;
+    bool keeps = false;  // new lines can still be written
   };
   const Case cases[] = {
       {"damaged bytes",
        [](const std::filesystem::path& log) {
          suitetest::writeFile(log, std::string("\0\xff\xfe garbage\nresume\t\t\t\n\x01"sv));
-       }},
+       },
+       true},
       {"a foreign text file",
        [](const std::filesystem::path& log) {
          suitetest::writeFile(log, "[Settings]\nvolume=80\nresume=12\n");
-       }},
+       },
+       true},
       {"a folder in its place",
        [](const std::filesystem::path& log) { std::filesystem::create_directories(log); }},
       {"a pipe in its place",
@@ -387,6 +391,12 @@ TEST_F(Watcher, AHistoryThatCannotBeUsedChangesNothingButTheFeature) {
     EXPECT_FALSE(watcher().isOffering());
     watcher().nextButton()->click();
     EXPECT_TRUE(watcher().playsNext());
+    // The toggle is written at once: a log that takes no line says so on the status line.
+    ASSERT_TRUE(watcher().keeper().waitWritten(10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher().notKeptLine()->isHidden() == c.keeps; }, 10000));
+    if (!c.keeps) {
+      EXPECT_NE(watcher().notKeptLine()->toolTip().toStdString().find("watch log"), std::string::npos);
+    }
     QTest::keyClick(w->lstMedia, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->wmp->playState() == MediaStrip::Paused; }, 10000));
     QElapsedTimer closing;

@@ -4,14 +4,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 
+#include "paths.h"
 #include "rowname.h"
 #include "scratchfolder.h"
 #include "unreadablefile.h"
@@ -26,25 +28,40 @@ namespace {
 // anything else an empty file.
 class Tree {
  public:
-  Tree() : root_(dir_.path().native()) {}
+  Tree() : root_(files::fromPath(dir_.path())) {}
 
   void add(std::initializer_list<std::string> entries) {
     for (const std::string& e : entries) addOne(e);
   }
-  std::string path(const std::string& rel = {}) const { return rel.empty() ? root_ : root_ + "/" + rel; }
+  // rel with '/' between its names, which become the system's separators.
+  std::string path(std::string rel = {}) const {
+    std::replace(rel.begin(), rel.end(), '/', files::separator);
+    return rel.empty() ? root_ : files::join(root_, rel);
+  }
   Catalogue catalogue() const { return Catalogue(root_); }
 
  private:
   void addOne(const std::string& e) {
     if (size_t arrow = e.find("->"); arrow != std::string::npos) {
+#ifdef _WIN32
+      // No links for a plain user: the entry is what the link would name, a
+      // copy of it, or nothing when that is not there.
+      std::error_code ec;
+      const fs::path link = files::toPath(path(e.substr(0, arrow)));
+      fs::copy(link.parent_path() / files::toPath(e.substr(arrow + 2)), link, fs::copy_options::recursive,
+               ec);
+#else
       fs::create_symlink(e.substr(arrow + 2), path(e.substr(0, arrow)));
+#endif
     } else if (e.ends_with('/')) {
-      fs::create_directories(path(e));
+      fs::create_directories(files::toPath(path(e)));
     } else if (e.ends_with('|')) {
+#ifndef _WIN32  // no named pipes in a folder there: the entry is not made
       ASSERT_EQ(mkfifo(path(e.substr(0, e.size() - 1)).c_str(), 0600), 0);
+#endif
     } else {
       size_t eq = e.find('=');
-      std::ofstream(path(e.substr(0, eq)), std::ios::binary)
+      std::ofstream(files::toPath(path(e.substr(0, eq))), std::ios::binary)
           << (eq == std::string::npos ? "" : e.substr(eq + 1));
     }
   }
@@ -162,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
 // compared ignoring letter case, character by character on their upper-cased
 // forms, numbers as text. The same rule for both lists.
 TEST(Order, ChaptersAndItemsByTheirUpperCasedNames) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that are not text, or differ only in letter case, cannot be made there; "
+                  "the order itself is nameorder_test's";
+#endif
   const struct {
     const char* what;
     std::vector<std::string> names;  // in the expected order
@@ -198,6 +219,9 @@ TEST(Order, ChaptersAndItemsByTheirUpperCasedNames) {
 // A file the catalogue builds a name for is found by its exact name first,
 // else by a plain file whose name differs only in letter case.
 TEST(LetterCase, DescriptionsReadMeAndDocumentsFoundIgnoringCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that differ only in letter case are one file on this system's file systems";
+#endif
   const struct {
     const char* what;
     std::vector<std::string> entries;  // inside chapter "c"
@@ -278,6 +302,9 @@ TEST(LetterCase, TheIndexFollowsTheFolder) {
 // Every immediate subfolder is a chapter, whatever its name; files and
 // nested folders are not.
 TEST(Chapters, EverySubfolderAndNothingElse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "names that are not text and links cannot be made there";
+#endif
   Tree t;
   t.add({"Intro/", "Unit 1.5/", ".hidden/", "Intro/nested/", "caf\xe9/", "readMe1st.txt", "clip.avi",
          "linked->Intro", "dangling->nowhere", "filelink->clip.avi"});
@@ -318,8 +345,11 @@ TEST(ReadMe, WholeFileOrAFailureNamingThePath) {
     const char* says;
   } broken[] = {{"other.txt", "was not found"},
                 {"readMe1st.txt/", "not a plain file"},
+#ifndef _WIN32  // no links or named pipes there
                 {"readMe1st.txt->nowhere", "was not found"},
-                {"readMe1st.txt|", "not a plain file"}};
+                {"readMe1st.txt|", "not a plain file"}
+#endif
+  };
   for (const auto& b : broken) {
     Tree bad;
     bad.add({b.entry});
@@ -333,6 +363,9 @@ TEST(ReadMe, WholeFileOrAFailureNamingThePath) {
 
 // From the root of a tree the separator is not doubled.
 TEST(Paths, PlainJoiningFromAnyFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX folders";
+#endif
   struct {
     const char* folder;
     const char* media;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "paths.h"
 #include "playergeometry.h"
 #include "scratchfolder.h"
 
@@ -50,8 +51,10 @@ struct Program {
       }
     }
   }
-  std::string path(const std::string& rel = {}) const {
-    return rel.empty() ? dir.path().native() : (dir / rel).native();
+  // rel with '/' between its names, which become the system's separators.
+  std::string path(std::string rel = {}) const {
+    std::replace(rel.begin(), rel.end(), '/', files::separator);
+    return rel.empty() ? files::fromPath(dir.path()) : files::join(files::fromPath(dir.path()), rel);
   }
   suitetest::ScratchFolder dir{"frmplayer"};
 };

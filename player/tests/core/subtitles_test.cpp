@@ -177,6 +177,7 @@ TEST(SubtitleFile, ReadsOnlyPlainFilesAndNoFurtherThanTheLimit) {
   EXPECT_EQ(s.textAt(3500), "");
 }
 
+#ifndef _WIN32  // names that differ only in letter case are one file there
 // A clip's subtitles: its base name with ".srt", in any letter case, the
 // exact name first; only a plain file.
 TEST(SubtitleFile, FoundBesideTheClipInAnyLetterCase) {
@@ -196,5 +197,6 @@ TEST(SubtitleFile, FoundBesideTheClipInAnyLetterCase) {
   for (const Row& r : rows)
     EXPECT_EQ(chapterview::findSubtitleFile(c, r.media), *r.found ? c + "/" + r.found : "") << r.media;
 }
+#endif
 
 }  // namespace

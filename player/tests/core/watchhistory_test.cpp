@@ -2,16 +2,17 @@
 // back (damaged, foreign and cut-short lines included), and the journal's
 // file work when the file is missing, shared, or not a file at all.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
+#include "file.h"
+#include "paths.h"
 #include "patience.h"
 #include "scratchfolder.h"
 #include "watchhistory.h"
@@ -46,7 +47,7 @@ WatchEvent option(const std::string& name, bool on) {
 }
 
 std::string readAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(files::toPath(path), std::ios::binary);
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
@@ -152,6 +153,18 @@ TEST(WatchHistory, LastEventWinsAndAReplacedFileStartsAfresh) {
   EXPECT_EQ(h.option("playNext"), false);
 }
 
+// A place under the minimum is never one the player kept: such a line is a
+// cut one made whole, and the place kept before it stands.
+TEST(WatchHistory, APlaceUnderTheMinimumIsIgnored) {
+  WatchHistory h;
+  h.apply(resume("c/a.mp4", 46000));
+  h.apply(resume("c/a.mp4", 1));
+  h.apply(resume("c/a.mp4", minResumeMs - 1));
+  EXPECT_EQ(h.resumeAt("/course", "c/a.mp4", {100, 7}), 46000);
+  h.apply(resume("c/b.mp4", 9000, {5, 5}));
+  EXPECT_FALSE(h.knows("/course", "c/b.mp4"));
+}
+
 // A log read back: whole lines only, another system's line ends, foreign
 // lines counted; its compacted form adds up to the same.
 TEST(WatchHistory, LogReadsBackAndCompactsToTheSame) {
@@ -189,7 +202,7 @@ class Journal : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
   std::string path(const std::string& rel = "chapterview/watched.log") const {
-    return (dir_.path() / rel).string();
+    return files::fromPath(dir_.path() / rel);
   }
   // A journal on the path, and what it loaded.
   LoadedHistory open(const std::string& p, std::unique_ptr<WatchJournal>* keep = nullptr) {
@@ -227,38 +240,64 @@ TEST_F(Journal, WritesWholeLinesThatTheNextRunReads) {
   EXPECT_EQ(second.history.option("playNext"), true);
 }
 
-// A line cut short by an earlier failure gets its end before the next one,
-// so that both the old lines and the new one still read.
-TEST_F(Journal, ALineCutShortDoesNotSwallowTheNext) {
-  suitetest::writeFile(path(), logLine(resume("c/a.mp4", 42000)) + "resume\t/course\tc/b.m");
-  std::unique_ptr<WatchJournal> j;
-  LoadedHistory h = open(path(), &j);
-  EXPECT_EQ(h.history.resumeAt("/course", "c/a.mp4", {100, 7}), 42000);
-  j->append(resume("c/c.mp4", 12000));
-  EXPECT_TRUE(j->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
-  j.reset();
-  LoadedHistory again = open(path());
-  EXPECT_EQ(again.history.resumeAt("/course", "c/c.mp4", {100, 7}), 12000);
-  EXPECT_EQ(again.foreignLines, 1u);
+// Neither a folder in the log's place nor no place for it at all stops the
+// player: it is told, at once and once, that places are not kept.
+TEST_F(Journal, WhatCannotBeKeptIsToldOnce) {
+  std::filesystem::create_directories(files::toPath(path("folder/chapterview/watched.log")));
+  std::vector<std::string> told;
+  std::mutex m;
+  {
+    WatchJournal j(path("folder/chapterview/watched.log"), {}, [&](std::string p) {
+      std::lock_guard g(m);
+      told.push_back(std::move(p));
+    });
+    j.append(resume("c/a.mp4", 42000));
+    j.append(resume("c/a.mp4", 43000));
+    EXPECT_TRUE(j.waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
+    EXPECT_NE(j.problem(), "");
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("watch log"), std::string::npos) << told[0];
+
+  std::string none;
+  LoadedHistory h = open("");
+  EXPECT_NE(h.problem, "");
+  WatchJournal j("", {}, [&](std::string p) { none = std::move(p); });
+  EXPECT_NE(none, "");
 }
 
-// What may lie in the log's place: the journal reports it and goes on,
-// never blocking and never throwing.
-TEST_F(Journal, ANonFileInItsPlaceCostsOnlyTheHistory) {
-  std::filesystem::create_directories(path("folder/chapterview/watched.log"));
-  std::filesystem::create_directories(path("pipe/chapterview"));
-  ASSERT_EQ(mkfifo(path("pipe/chapterview/watched.log").c_str(), 0600), 0);
-  suitetest::writeFile(path("file/chapterview"), "a file where the folder should be");
-  for (const char* where : {"folder", "pipe", "file"}) {
-    std::unique_ptr<WatchJournal> j;
-    LoadedHistory h = open(path(std::string(where) + "/chapterview/watched.log"), &j);
-    EXPECT_EQ(h.history.facts(), 0u) << where;
-    j->append(resume("c/a.mp4", 42000));
-    EXPECT_TRUE(j->waitWritten(std::chrono::milliseconds(suitetest::patienceMs))) << where;
-    EXPECT_NE(j->problem(), "") << where;
+// A full disc in the middle of a line: nothing of it stays to join the next
+// line, so the place kept before stands; the student is told while places
+// are not kept, and told again when they are.
+TEST_F(Journal, AWriteCutByAFullDiscLeavesNoFragment) {
+  std::vector<std::string> told;
+  std::mutex m;
+  {
+    auto j = std::make_unique<WatchJournal>(path(), WatchJournal::Loaded{}, [&](std::string p) {
+      std::lock_guard g(m);
+      told.push_back(std::move(p));
+    });
+    j->append(resume("c/a.mp4", 46000));
+    ASSERT_TRUE(j->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
+    // The disc fills after the line's first bytes: its position would be cut to a second.
+    const std::string cut = logLine(resume("c/a.mp4", 17000));
+    files::failWritesAfterForTests(static_cast<std::int64_t>(cut.size()) - 5);
+    j->append(resume("c/a.mp4", 17000));
+    ASSERT_TRUE(j->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
+    files::failWritesAfterForTests(-1);
+    EXPECT_NE(j->problem().find("No space left on device"), std::string::npos) << j->problem();
+    j->append(about(WatchEvent::Kind::Watched, "c/b.mp4"));
+    ASSERT_TRUE(j->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
+    EXPECT_EQ(j->problem(), "");
   }
-  LoadedHistory none = open("");
-  EXPECT_NE(none.problem, "");
+  EXPECT_EQ(readAll(path()),
+            logLine(resume("c/a.mp4", 46000)) + logLine(about(WatchEvent::Kind::Watched, "c/b.mp4")));
+  LoadedHistory again = open(path());
+  EXPECT_EQ(again.foreignLines, 0u);
+  EXPECT_EQ(again.history.resumeAt("/course", "c/a.mp4", {100, 7}), 46000);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0], "");
+  EXPECT_EQ(told[1], "");
 }
 
 // Only the newest part of an outsized log is read, from a line's start.
@@ -295,32 +334,6 @@ TEST_F(Journal, RewritesAnOwnLogShortAndLeavesAForeignOne) {
   EXPECT_EQ(left, 1u) << "no temporary file stays behind";
 }
 
-// Two players appending at once: every line stays whole.
-TEST_F(Journal, TwoWritersAtOnceKeepEveryLineWhole) {
-  constexpr int kEach = 300;
-  std::unique_ptr<WatchJournal> a, b;
-  open(path(), &a);
-  open(path(), &b);
-  std::thread ta([&] {
-    for (int i = 0; i < kEach; ++i) a->append(resume("first/" + std::string(200, 'a') + ".mp4", 10000 + i));
-  });
-  std::thread tb([&] {
-    for (int i = 0; i < kEach; ++i) b->append(resume("second/" + std::string(300, 'b') + ".mp4", 20000 + i));
-  });
-  ta.join();
-  tb.join();
-  EXPECT_TRUE(a->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
-  EXPECT_TRUE(b->waitWritten(std::chrono::milliseconds(suitetest::patienceMs)));
-  a.reset();
-  b.reset();
-  WatchHistory h;
-  const std::string log = readAll(path());
-  EXPECT_EQ(h.applyLog(log), 0u);
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 * kEach);
-  EXPECT_EQ(h.resumeAt("/course", "first/" + std::string(200, 'a') + ".mp4", {100, 7}), 10000 + kEach - 1);
-  EXPECT_EQ(h.resumeAt("/course", "second/" + std::string(300, 'b') + ".mp4", {100, 7}), 20000 + kEach - 1);
-}
-
 // A file's stamp: its size and modification time; only plain files have one.
 TEST_F(Journal, StampsOfPlainFilesOnly) {
   suitetest::writeFile(path("clip.mp4"), "12345");
@@ -330,7 +343,7 @@ TEST_F(Journal, StampsOfPlainFilesOnly) {
   suitetest::writeFile(path("clip.mp4"), "1234567");
   EXPECT_NE(stampOf(path("clip.mp4")), s);
   EXPECT_FALSE(stampOf(path("missing.mp4")));
-  EXPECT_FALSE(stampOf(dir_.path().string()));
+  EXPECT_FALSE(stampOf(files::fromPath(dir_.path())));
 }
 
 }  // namespace

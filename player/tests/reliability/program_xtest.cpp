@@ -65,4 +65,21 @@ TEST(ChapterviewProgram, EndsWhenItsWindowIsDestroyedFromOutside) {
   chapterview.waitForFinished();
 }
 
+// Log-out ends it (SIGTERM) as its close box does, which keeps the place in
+// the item: a clean end, not death by the signal.
+TEST(ChapterviewProgram, EndsAsByItsCloseBoxAtLogOut) {
+  const suitetest::ProgramCopy folder;
+  suitetest::writeFile(folder.program() / "readMe1st.txt", "Welcome.\r\n");
+  fs::copy_file(CHAPTERVIEW_PROGRAM, folder.program() / "Chapterview");
+  QProcess chapterview;
+  folder.start(chapterview, QStringLiteral("Chapterview"));
+  ASSERT_TRUE(chapterview.waitForStarted());
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return suitetest::windowNamed(QStringLiteral("Tellmar Trainer V1.x")); }, 30000));
+  chapterview.terminate();
+  ASSERT_TRUE(chapterview.waitForFinished(30000));
+  EXPECT_EQ(chapterview.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(chapterview.exitCode(), 0);
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 #include <string>
 #include <system_error>
 
-#include "programfolder.h"
+#include "executablefolder.h"
 #include "win_common.h"
 
 namespace files {

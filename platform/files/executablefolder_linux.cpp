@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "executablefolder.h"
 #include "paths.h"
-#include "programfolder.h"
 
 namespace files {
 
