@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <string>
 
+#include "clipmaker.h"
 #include "playerwindow.h"
 #include "scratchfolder.h"
 
@@ -67,31 +68,16 @@ bool makeFolder(const fs::path& root) {
   QFile readMe(QString::fromStdString((course / "readMe1st.txt").native()));
   if (!readMe.open(QIODevice::WriteOnly)) return false;
   readMe.write("Read me.\r\n");
-  const QStringList src = {
-      QStringLiteral("-f"), QStringLiteral("lavfi"),
-      QStringLiteral("-i"), QStringLiteral("testsrc=size=320x240:rate=25:duration=10"),
-      QStringLiteral("-f"), QStringLiteral("lavfi"),
-      QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100:duration=10")};
-  const struct {
-    const char* ext;
-    QStringList codecs;
-    bool video;
-  } kinds[] = {
-      {"mp4", QString(QStringLiteral("-c:v libx264 -pix_fmt yuv420p -c:a aac")).split(QLatin1Char(' ')),
-       true},
-      {"avi", QString(QStringLiteral("-c:v mpeg4 -c:a libmp3lame")).split(QLatin1Char(' ')), true},
-      {"wav", QString(QStringLiteral("-c:a pcm_s16le")).split(QLatin1Char(' ')), false}};
-  for (const auto& k : kinds) {
-    QStringList args = {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
-    args += k.video ? src : src.mid(4);
-    args += k.codecs;
-    args += QString::fromStdString((masters / (std::string("clip.") + k.ext)).native());
-    if (!run(QStringLiteral("ffmpeg"), args)) return false;
+  const char* const kinds[] = {"mp4", "avi", "wav"};
+  for (const char* ext : kinds) {
+    const QString clip = QString::fromStdString((masters / (std::string("clip.") + ext)).native());
+    if (!suitetest::makeClip(clip, {.seconds = 10, .size = QStringLiteral("320x240")}).isEmpty())
+      return false;
   }
   for (int i = 0; i < kItems; ++i) {
     char name[32];
-    std::snprintf(name, sizeof name, "item %03d.%s", i, kinds[i % 3].ext);
-    fs::create_hard_link(masters / (std::string("clip.") + kinds[i % 3].ext), unit / name);
+    std::snprintf(name, sizeof name, "item %03d.%s", i, kinds[i % 3]);
+    fs::create_hard_link(masters / (std::string("clip.") + kinds[i % 3]), unit / name);
   }
   return true;
 }

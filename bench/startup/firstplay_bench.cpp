@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "clipmaker.h"
 #include "keyloftwindow.h"
 #include "mediastrip.h"
 #include "playerwindow.h"
@@ -47,12 +48,6 @@ double statusMiB(const char* field) {
                  .toDouble() /
              1024;
   return 0;
-}
-
-bool run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Plays the clip in the strip until it has played kPlayMs; prints
@@ -94,19 +89,9 @@ bool makeClips(const fs::path& root) {
   QFile readMe(QString::fromStdString((root / "course" / "readMe1st.txt").native()));
   if (!readMe.open(QIODevice::WriteOnly)) return false;
   readMe.write("Read me.\r\n");
-  const QString sine = QStringLiteral("sine=frequency=440:sample_rate=44100:duration=10");
-  const QString video = QStringLiteral("testsrc=size=320x240:rate=25:duration=10");
-  const QString lavfi = QStringLiteral("lavfi");
-  return run(QStringLiteral("ffmpeg"),
-             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-              lavfi, QStringLiteral("-i"), sine, QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
-              QString::fromStdString((root / "music.mp3").native())}) &&
-         run(QStringLiteral("ffmpeg"),
-             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-              lavfi, QStringLiteral("-i"), video, QStringLiteral("-f"), lavfi, QStringLiteral("-i"), sine,
-              QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
-              QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-              QString::fromStdString((unit / "lesson.mp4").native())});
+  const suitetest::Clip clip{.seconds = 10, .size = QStringLiteral("320x240")};
+  return suitetest::makeClip(QString::fromStdString((root / "music.mp3").native()), clip).isEmpty() &&
+         suitetest::makeClip(QString::fromStdString((unit / "lesson.mp4").native()), clip).isEmpty();
 }
 
 double median(std::vector<double> v) {

@@ -76,6 +76,8 @@ class PlayerWindow : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // playerwindowsetup.cpp builds the controls; playerwindow.cpp: the load
+  // step, what each pick shows and plays, the menus' commands.
   void load();
   void chapterChoice(int index);
   void mediaChoice();
@@ -85,8 +87,11 @@ class PlayerWindow : public QMainWindow {
   void showMarks();
   void playNextItem();
   void mediaMenu(const QPoint& at);
+  // playerwindowevents.cpp: keys and clicks mapped to what they mean here.
   bool playerKeyFromWindow(QKeyEvent* k);
 
+  // playerwindowplacement.cpp: outer heights, centring, maximise undone.
+  // Placing changes nothing but the window's geometry.
   void applyOuterHeight();
   void undoMaximise();
   void recheckFrame();

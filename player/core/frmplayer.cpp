@@ -62,6 +62,16 @@ bool frmPlayer::playerShown() const {
   return outerHeight != collapsedHeight;
 }
 
+const std::string* frmPlayer::pickedChapter() const {
+  if (chapterIndex < 0 || chapterIndex >= static_cast<int>(cboChapter.size())) return nullptr;
+  return &cboChapter[static_cast<std::size_t>(chapterIndex)];
+}
+
+const std::string* frmPlayer::pickedItem() const {
+  if (!pickedChapter() || mediaIndex < 0 || mediaIndex >= static_cast<int>(lstMedia.size())) return nullptr;
+  return &lstMedia[static_cast<std::size_t>(mediaIndex)];
+}
+
 Placement frmPlayer::placementAfterFrameChange() {
   const Placement again = placement;
   placement = Placement::None;

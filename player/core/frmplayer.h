@@ -62,6 +62,11 @@ class frmPlayer {
   // Start-up centres the window on its screen.
   void started() { placement = Placement::Centred; }
 
+  // The chapter picked last and the item picked in it, native names; nothing
+  // before such a pick (an item: since the chapter was picked).
+  const std::string* pickedChapter() const;
+  const std::string* pickedItem() const;
+
   const Catalogue& catalogue() const { return catalogue_; }
 
   // The controls as models.

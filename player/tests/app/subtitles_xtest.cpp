@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "clipmaker.h"
 #include "coursewatcher.h"
 #include "mediastrip.h"
 #include "patience.h"
@@ -61,18 +62,10 @@ class SubtitlesOnScreen : public PlayerWindowTest {
     PlayerWindowTest::SetUp();
     qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state_.path().string()));
     content.folder("Course");
-    QProcess ffmpeg;
-    ffmpeg.start(
-        QStringLiteral("ffmpeg"),
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-         QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("color=c=0x0000ff:size=320x240:rate=25:duration=12"), QStringLiteral("-f"),
-         QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("sine=frequency=440:sample_rate=44100:duration=12"), QStringLiteral("-c:v"),
-         QStringLiteral("libx264"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-         QStringLiteral("-c:a"), QStringLiteral("aac"), content.path(QStringLiteral("Course/lesson.mp4"))});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
-        << ffmpeg.readAllStandardError().toStdString();
+    const QString failure = suitetest::makeClip(
+        content.path(QStringLiteral("Course/lesson.mp4")),
+        {.seconds = 12, .picture = QStringLiteral("color=c=0x0000ff"), .size = QStringLiteral("320x240")});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     content.file("Course/LESSON.SRT", kSrt);  // another letter case than the clip's
   }
   void TearDown() override {

@@ -168,6 +168,25 @@ TEST_F(PlayerChoice, MediaDescribesPlaysExpandsAndCentresVertically) {
   EXPECT_EQ(form.placement, Placement::None);
 }
 
+// What the window plays and marks comes from the form's answer, not from its indexes.
+TEST_F(PlayerChoice, AnswersWithThePickedChapterAndItem) {
+  auto pick = [this] {
+    const std::string* c = form.pickedChapter();
+    const std::string* i = form.pickedItem();
+    return std::pair(c ? *c : "-", i ? *i : "-");
+  };
+  using Pick = std::pair<std::string, std::string>;
+  EXPECT_EQ(pick(), (Pick{"-", "-"}));
+  form.chapterChoice(chapter("Alpha"));
+  EXPECT_EQ(pick(), (Pick{"Alpha", "-"}));
+  form.mediaChoice(media("two.mp3"));
+  EXPECT_EQ(pick(), (Pick{"Alpha", "two.mp3"}));
+  form.mediaChoice(7);
+  EXPECT_EQ(pick(), (Pick{"Alpha", "two.mp3"})) << "a choice out of range changes nothing";
+  form.chapterChoice(chapter("Beta"));
+  EXPECT_EQ(pick(), (Pick{"Beta", "-"})) << "the item playing on is not one of this chapter";
+}
+
 TEST_F(PlayerChoice, ChapterGoneSinceTheStartSaysWhyAndListsNothing) {
   suitetest::removeTree(program.path("Gone"));
   EXPECT_TRUE(form.chapterChoice(chapter("Gone")));

@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 
+#include "clipmaker.h"
 #include "mediastrip.h"
 #include "playerwindow.h"
 #include "playerwindowtest.h"
@@ -298,14 +299,9 @@ TEST_F(ChapterviewBadContent, BrokenMediaLeaveItToThePlayer) {
 // state it can show (an error), not stay "Opening" for ever.
 TEST_F(ChapterviewBadContent, TruncatedVideoEndsInAStateThePlayerShows) {
   const QString mp4 = content.path(QStringLiteral("whole.mp4"));
-  QProcess ffmpeg;
-  ffmpeg.start(
-      QStringLiteral("ffmpeg"),
-      {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-       QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=2:size=64x48:rate=10"),
-       QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), mp4});
-  ASSERT_TRUE(ffmpeg.waitForFinished(60000)) << "ffmpeg did not run";
-  ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+  const QString failure =
+      suitetest::makeClip(mp4, {.seconds = 2, .size = QStringLiteral("64x48"), .rate = 10, .sound = false});
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
   QFile whole(mp4);
   ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
   const QByteArray video = whole.readAll();

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <random>
 
+#include "clipmaker.h"
 #include "mediastrip.h"
 #include "playerwindow.h"
 #include "playerwindowtest.h"
@@ -33,24 +34,10 @@ constexpr int kChanges = 200;
 // A window held up this long is frozen, whatever the machine is doing.
 constexpr int kFrozenMs = 3000;
 
-// A clip of `seconds` made by ffmpeg, picture and tone, or tone alone.
-void makeClip(const QString& path, const char* ext, int seconds) {
-  const QString len = QString::number(seconds);
-  QStringList args = {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
-  if (std::string_view(ext) != "wav")
-    args += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("testsrc=size=160x120:rate=25:duration=") + len};
-  args += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-           QStringLiteral("sine=frequency=440:sample_rate=22050:duration=") + len};
-  if (std::string_view(ext) == "mp4")
-    args += QString(QStringLiteral("-c:v libx264 -pix_fmt yuv420p -c:a aac")).split(QLatin1Char(' '));
-  if (std::string_view(ext) == "avi")
-    args += QString(QStringLiteral("-c:v mpeg4 -c:a libmp3lame")).split(QLatin1Char(' '));
-  args += path;
-  QProcess ffmpeg;
-  ffmpeg.start(QStringLiteral("ffmpeg"), args);
-  ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
-      << ffmpeg.readAllStandardError().toStdString();
+// A clip of `seconds`, picture and tone, or tone alone.
+void makeClip(const QString& path, int seconds) {
+  const QString failure = suitetest::makeClip(path, {.seconds = seconds, .sampleRate = 22050});
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
 // The longest time the event loop went without running a 5 ms timer.
@@ -83,7 +70,7 @@ TEST_F(QuickChanges, WindowAnswersAfterEveryChange) {
   for (int i = 0; i < 6; ++i) {
     const QString name = QStringLiteral("clip%1.%2").arg(i).arg(QLatin1String(kinds[i % 3]));
     content.folder("Mix");
-    makeClip(content.path(QStringLiteral("Mix/") + name), kinds[i % 3], 4);
+    makeClip(content.path(QStringLiteral("Mix/") + name), 4);
     content.file("Mix/Desc_" + name.section(QLatin1Char('.'), 0, 0).toUtf8() + ".txt",
                  "About " + name.toUtf8());
     names << name;
