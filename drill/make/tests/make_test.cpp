@@ -258,14 +258,16 @@ TEST_F(MakeCommand, AKeyloftFolderGetsTheLessonInItsTt) {
   dir.write("Keyloft/tt/ex.txt", "old\r\n");
   const auto refused = run({"text.txt", "Keyloft"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.out.find("Keyloft/tt exists and is not empty"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find(files::join("Keyloft", "tt") + " exists and is not empty"), std::string::npos)
+      << refused.out;
   const auto r = run({"text.txt", "Keyloft", "--force"});
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("Keyloft/tt: 1 row"), 0u) << r.out;
+  EXPECT_EQ(r.out.find(files::join("Keyloft", "tt") + ": 1 row"), 0u) << r.out;
   EXPECT_EQ(readAll(dir.path() / "Keyloft/tt/ex.txt"), "a lesson\r\n");
   EXPECT_FALSE(fs::exists(dir.path() / "Keyloft/ex.txt"));
-  EXPECT_EQ(lessonFolderNamed(dir.path() / "Keyloft"), dir.path() / "Keyloft/tt");
-  expectClean(lessonFolderNamed(dir.path() / "Keyloft"));
+  const std::string keyloft = suitetest::u8string(dir.path() / "Keyloft");
+  EXPECT_EQ(lessonFolderNamed(keyloft), files::join(keyloft, "tt"));
+  expectClean(suitetest::u8path(lessonFolderNamed(keyloft)));
   // One whose tt is gone gets a new one.
   dir.write("Bare/Keyloft", "the program");
   ASSERT_EQ(run({"text.txt", "Bare"}).status, 0);
