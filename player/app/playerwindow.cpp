@@ -32,8 +32,9 @@ QString shownText(const std::string& bytes, bool cut) {
   return s;
 }
 
+// On one line, so a name holding a line end shows whole.
 QString shownName(const std::string& native) {
-  return pathtext::toQt(native);
+  return codepage::onOneLine(pathtext::toQt(native));
 }
 
 }  // namespace
