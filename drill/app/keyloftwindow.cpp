@@ -23,6 +23,7 @@
 #include "keyboardview.h"
 #include "keyrepeat.h"
 #include "mediastrip.h"
+#include "paths.h"
 #include "progressview.h"
 #include "windowcaption.h"
 #include "windowframe.h"
@@ -53,7 +54,7 @@ void KeyloftWindow::keepHistory(const std::filesystem::path& file) {
   form_->history = nullptr;
   history_.reset();
   if (file.empty()) return;
-  history_ = std::make_unique<HistoryService>(file);
+  history_ = std::make_unique<HistoryService>(files::fromPath(file));
   form_->history = history_.get();
 }
 
@@ -241,7 +242,7 @@ void KeyloftWindow::forgetProgress() {
 std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFolder) {
   handle([](frmKeyloft& f) { f.create(); });
   bool loaded = false;
-  handle([&](frmKeyloft& f) { loaded = f.load(programFolder); });
+  handle([&](frmKeyloft& f) { loaded = f.load(files::fromPath(programFolder)); });
   if (!loaded) return platform_.endRequested() ? platform_.exitCode() : 1;
   reopenKeyboard();
 

@@ -12,6 +12,7 @@
 #include "documents.h"
 #include "medialistmodel.h"
 #include "mediastrip.h"
+#include "paths.h"
 #include "pathtext.h"
 #include "programfolder.h"
 
@@ -31,8 +32,9 @@ QString shownText(const std::string& bytes, bool cut) {
   return s;
 }
 
+// On one line, so a name holding a line end shows whole.
 QString shownName(const std::string& native) {
-  return pathtext::toQt(native);
+  return codepage::onOneLine(pathtext::toQt(native));
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ PlayerWindow::PlayerWindow(const QString& programFolder, QWidget* parent)
     : PlayerWindow(QByteArray::fromStdString(pathtext::fromQt(programFolder)), parent) {}
 
 QByteArray PlayerWindow::programFolder() {
-  return QByteArray::fromStdString(programfolder::path().native());
+  return QByteArray::fromStdString(files::fromPath(programfolder::path()));
 }
 
 // The watcher keeps the last place while the strip it reads is still there.
@@ -87,12 +89,11 @@ void PlayerWindow::load() {
 // chapter the history knows nothing of is not listed to tell.
 void PlayerWindow::showMarks() {
   const QIcon mark = CourseWatcher::watchedIcon();
-  for (int i = 0; i < cboChapter->count() && i < static_cast<int>(form_.cboChapter.size()); ++i) {
-    const std::string& chapter = form_.cboChapter[static_cast<std::size_t>(i)];
-    const bool seen = watcher_->mayHaveWatched(chapter) &&
-                      watcher_->chapterWatched(chapter, form_.catalogue().listMediaFiles(chapter).value);
-    cboChapter->setItemIcon(i, seen ? mark : QIcon());
-  }
+  const std::vector<bool> seen = watcher_->chaptersSeen(form_.cboChapter, [this](const std::string& chapter) {
+    return form_.catalogue().listMediaFiles(chapter).value;
+  });
+  for (int i = 0; i < cboChapter->count() && i < static_cast<int>(seen.size()); ++i)
+    cboChapter->setItemIcon(i, seen[static_cast<std::size_t>(i)] ? mark : QIcon());
   media_->marksChanged();
 }
 
