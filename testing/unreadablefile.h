@@ -20,7 +20,7 @@ class UnreadableFile {
 
  private:
   bool made_ = false;
-  void* held_ = nullptr;  // Windows: the handle that keeps others out
+  [[maybe_unused]] void* held_ = nullptr;  // Windows: the handle that keeps others out
 };
 
 }  // namespace suitetest
