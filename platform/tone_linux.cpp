@@ -3,14 +3,10 @@
 #include <dlfcn.h>
 #include <pulse/simple.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QObject>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
+#include <utility>
 
 namespace tone {
 
@@ -59,17 +55,15 @@ struct PulseSimple {
 // starts it again after it ran dry) only once it holds as much.
 constexpr int kBufferMs = 50;
 constexpr qsizetype kBytesPerMs = sampleRate / 1000 * 2;
-constexpr int kEndWaitMs = 2000;
 
 }  // namespace
 
-// Owns the stream in the tone thread. The stream is opened once and kept:
-// closing it when it has taken the last samples would drop what the server
-// still holds, which is all of a short tone. Writing waits while the server's
-// buffer is full, so tones follow each other in order, on this thread only.
-class ToneWorker : public QObject {
- public:
-  ~ToneWorker() override {
+// The stream, opened at the first tone and kept: closing it when it has
+// taken the last samples would drop what the server still holds, which is
+// all of a short tone. Writing waits while the server's buffer is full, so
+// tones follow each other in order.
+struct ToneOutput::Impl {
+  ~Impl() {
     if (stream_) pulse_.close(stream_);
   }
 
@@ -87,7 +81,6 @@ class ToneWorker : public QObject {
     }
   }
 
- private:
   bool open() {
     if (triedOpen_) return false;
     triedOpen_ = true;
@@ -99,10 +92,9 @@ class ToneWorker : public QObject {
                         .prebuf = buffer,
                         .minreq = static_cast<uint32_t>(-1),
                         .fragsize = static_cast<uint32_t>(-1)};
-    const QByteArray name = QCoreApplication::applicationName().toUtf8();
     int error = 0;
-    stream_ = pulse_.open(nullptr, name.isEmpty() ? "tones" : name.constData(), PA_STREAM_PLAYBACK, nullptr,
-                          "tone", &spec, nullptr, &attr, &error);
+    stream_ = pulse_.open(nullptr, clientName.isEmpty() ? "tones" : clientName.constData(),
+                          PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr, &attr, &error);
     if (!stream_) return false;
     // A new stream can lose its first milliseconds while the server fits it
     // in; silence goes there instead of the first tone.
@@ -110,41 +102,22 @@ class ToneWorker : public QObject {
     return true;
   }
 
+  QByteArray clientName;
   PulseSimple pulse_;
   pa_simple* stream_ = nullptr;
   bool triedOpen_ = false;
   QByteArray pending_;
 };
 
-Beeper::Beeper() = default;
-
-Beeper::~Beeper() {
-  if (!thread_) return;
-  thread_->quit();
-  // The tone thread ends after the write it is in, a tone's length and a
-  // buffer. A sound server that stopped taking samples holds it there for
-  // good: the thread is left to the end of the process rather than the
-  // program kept from ending.
-  if (!thread_->wait(QDeadlineTimer(kEndWaitMs))) {
-    // Kept where the leak checker sees it held: it is, by the thread.
-    static auto* abandoned = new std::vector<QThread*>;
-    abandoned->push_back(thread_.release());
-  }
+ToneOutput::ToneOutput(QByteArray clientName) : impl_(std::make_unique<Impl>()) {
+  impl_->clientName = std::move(clientName);
 }
 
-void Beeper::beep(int frequencyHz, int durationMs) {
+ToneOutput::~ToneOutput() = default;
+
+void ToneOutput::play(int frequencyHz, int durationMs) {
   const QByteArray samples = sineSamples(frequencyHz, durationMs);
-  if (samples.isEmpty()) return;
-  if (!thread_) {
-    thread_ = std::make_unique<QThread>();
-    thread_->setObjectName(QStringLiteral("tones"));
-    worker_ = new ToneWorker;
-    worker_->moveToThread(thread_.get());
-    QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
-    thread_->start();
-  }
-  QMetaObject::invokeMethod(
-      worker_, [w = worker_, samples] { w->play(samples); }, Qt::QueuedConnection);
+  if (!samples.isEmpty()) impl_->play(samples);
 }
 
 }  // namespace tone

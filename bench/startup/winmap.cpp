@@ -5,7 +5,8 @@
 // so that the machine's drift hits every command alike; the first command is
 // the floor the others are quoted against.
 //
-//   winmap [-n rounds] [-s settle_ms] [-t timeout_ms] [-w warmup] label=path ...
+//   winmap [-n rounds] [-s settle_ms] [-t timeout_ms] [-w warmup] [-m music]
+//          label=path[,music] ...
 //
 // Needs DISPLAY naming an X server that nothing else draws on (an Xvfb of its
 // own). Without a window manager every top-level window is a child of the
@@ -19,9 +20,14 @@
 // that would change the next start; a program still running 2 s later is
 // killed. The time from that request to the end of the process is reported
 // as well: a window that goes while its process lingers is an end the
-// student still waits for.
+// student still waits for. A command marked ",music" is Keyloft's: once it
+// has painted, its Open Music picture is clicked and the file given with -m
+// typed into the open-file dialog through XTest, and the music plays 2 s
+// before the window is closed, so the end includes the media player's.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
@@ -52,6 +58,7 @@ using bench::windowPid;
 struct Command {
   std::string label;
   std::string path;
+  bool music = false;
   std::vector<double> mapMs, paintMs, hwmKiB, cpuMs, endMs;
   int failures = 0;
 };
@@ -85,6 +92,42 @@ struct Sample {
 };
 
 int damageEvent = 0;
+std::string musicFile;
+
+void key(Display* dpy, KeySym sym, bool shift) {
+  const KeyCode code = XKeysymToKeycode(dpy, sym);
+  const KeyCode shiftCode = XKeysymToKeycode(dpy, XK_Shift_L);
+  if (shift) XTestFakeKeyEvent(dpy, shiftCode, True, 0);
+  XTestFakeKeyEvent(dpy, code, True, 0);
+  XTestFakeKeyEvent(dpy, code, False, 0);
+  if (shift) XTestFakeKeyEvent(dpy, shiftCode, False, 0);
+  XSync(dpy, False);
+  usleep(5000);
+}
+
+// Keyloft's music through its own controls: the Open Music picture (the
+// client's right-hand corner, 16 units in from both edges, under the menu
+// bar), then the file's name typed into the dialog that opens, and Return.
+void playMusic(Display* dpy, Window w) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(dpy, w, &a)) return;
+  Window child = 0;
+  int x = 0, y = 0;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 989 - 21, a.height - 16, &x, &y, &child);
+  XTestFakeMotionEvent(dpy, -1, x, y, 0);
+  XTestFakeButtonEvent(dpy, 1, True, 0);
+  XTestFakeButtonEvent(dpy, 1, False, 0);
+  XSync(dpy, False);
+  usleep(1500 * 1000);  // the dialog opens with its name box focused
+  for (const char c : musicFile) {
+    // ASCII's keysyms are its codes; a character on the shifted level needs Shift.
+    const auto sym = static_cast<KeySym>(static_cast<unsigned char>(c));
+    const KeyCode code = XKeysymToKeycode(dpy, sym);
+    key(dpy, sym, code != 0 && XkbKeycodeToKeysym(dpy, code, 0, 0) != sym);
+  }
+  key(dpy, XK_Return, false);
+  usleep(2000 * 1000);
+}
 
 std::optional<Sample> runOnce(Display* dpy, const Command& c, int settleMs, int timeoutMs) {
   while (XPending(dpy)) {
@@ -145,6 +188,7 @@ std::optional<Sample> runOnce(Display* dpy, const Command& c, int settleMs, int 
 
   if (painted && settleMs > 0) usleep(static_cast<useconds_t>(settleMs) * 1000);
   const auto hwm = peakKiB(pid);
+  if (painted && c.music) playMusic(dpy, shown);
   // Closed as a user closes it, so that the program ends cleanly and leaves
   // nothing behind (a single-copy lock, say) that would change the next start.
   const double closed = nowMs();
@@ -172,7 +216,7 @@ std::optional<Sample> runOnce(Display* dpy, const Command& c, int settleMs, int 
 
 [[noreturn]] void usage() {
   std::fprintf(stderr,
-               "usage: winmap [-n rounds] [-s settle_ms] [-t timeout_ms] [-w warmup_rounds] "
+               "usage: winmap [-n rounds] [-s settle_ms] [-t timeout_ms] [-w warmup_rounds] [-m music_file] "
                "label=path label=path ...\n");
   std::exit(2);
 }
@@ -182,7 +226,7 @@ std::optional<Sample> runOnce(Display* dpy, const Command& c, int settleMs, int 
 int main(int argc, char** argv) {
   int rounds = 15, settleMs = 300, timeoutMs = 10000, warmup = 1;
   int opt = 0;
-  while ((opt = getopt(argc, argv, "n:s:t:w:")) != -1) {
+  while ((opt = getopt(argc, argv, "n:s:t:w:m:")) != -1) {
     switch (opt) {
       case 'n':
         rounds = std::atoi(optarg);
@@ -196,6 +240,9 @@ int main(int argc, char** argv) {
       case 'w':
         warmup = std::atoi(optarg);
         break;
+      case 'm':
+        musicFile = optarg;
+        break;
       default:
         usage();
     }
@@ -207,6 +254,11 @@ int main(int argc, char** argv) {
     Command c;
     c.label = eq == std::string::npos ? a : a.substr(0, eq);
     c.path = eq == std::string::npos ? a : a.substr(eq + 1);
+    if (const auto mark = c.path.rfind(",music"); mark != std::string::npos && mark + 6 == c.path.size()) {
+      c.path.resize(mark);
+      c.music = true;
+      if (musicFile.empty()) usage();
+    }
     if (access(c.path.c_str(), X_OK) != 0) {
       std::fprintf(stderr, "winmap: %s is not an executable\n", c.path.c_str());
       return 2;

@@ -2,8 +2,12 @@
 // the program, and keeps the student's runs in the desktop's data folder.
 #include <QApplication>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "appidentity.h"
 #include "commandline.h"
@@ -37,6 +41,24 @@ void keepRunAtExit() {
   if (keyloft::KeyloftWindow* w = std::exchange(openWindow, nullptr)) w->keepRunAtAbruptEnd();
 }
 
+// By now the window is closed (or was never shown) and the run handed to the
+// history. What the end owes the student is done here: the run written
+// (waited for, a few seconds at most) and the single-copy lock given back.
+// The rest is teardown nobody waits for, and some of it can hold a process
+// whose window is gone for seconds: the media framework's and a tone's with
+// a sound server that stalled. The program ends without it, at once.
+[[noreturn]] void endNow(keyloft::KeyloftWindow& window, int code) {
+  openWindow = nullptr;
+  window.keepHistory({});
+  window.platform().releaseSingleCopy();
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check the skipped end would have made.
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,10 +72,6 @@ int main(int argc, char** argv) {
   window.keepOptions(keyloft::optionsFile(files::stateFolder("keyloft")));
   openWindow = &window;
   std::atexit(keepRunAtExit);
-  // An end through main's return closed the window already, or never opened it.
-  struct Returned {
-    ~Returned() { openWindow = nullptr; }
-  } returned;
   // Ended by the desktop (log-out, shut-down): closed as by its close box, so
   // an unfinished run is kept. exit() ends every event loop that runs, a
   // box's too, even one shown before the program's own loop (quit() would
@@ -66,8 +84,8 @@ int main(int argc, char** argv) {
     if (keyloft::HistoryService* history = window.history()) history->settle(std::chrono::seconds(2));
     QCoreApplication::exit(0);
   });
-  if (auto code = window.startUp(programfolder::path())) return *code;
-  if (ended) return 0;
+  if (auto code = window.startUp(programfolder::path())) endNow(window, *code);
+  if (ended) endNow(window, 0);
   windowgone::endWhenDestroyed(window);
-  return app.exec();
+  endNow(window, app.exec());
 }

@@ -1,19 +1,40 @@
 #include "progresswindow.h"
 
+#include <QCursor>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QtCharts/QChartView>
 #include <algorithm>
+#include <cmath>
 
 #include "keyboardpicture.h"
 
 namespace keyloft {
+
+namespace {
+
+// A step of 1, 2 or 5 times a power of ten that puts at most `ticks` ticks
+// on `span`.
+double niceStep(double span, int ticks) {
+  const double raw = std::max(1.0, span / ticks);
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * power >= raw) return m * power;
+  return 10.0 * power;
+}
+
+QString percent(double v) {
+  return QString::number(v, 'f', 0) + u'%';
+}
+
+}  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* parent, const QString& lessonTitle)
     : QDialog(parent,
@@ -46,23 +67,38 @@ ProgressWindow::ProgressWindow(QWidget* parent, const QString& lessonTitle)
     series->setMarkerSize(7);
     chart->addSeries(series);
   }
-  auto* dates = dates_ = new QDateTimeAxis(chart);
-  dates->setTitleText(QStringLiteral("Date"));
-  dates->setTickCount(5);
+  auto* runs = runsAxis_ = new QValueAxis(chart);
+  runs->setTitleText(QStringLiteral("Run"));
+  runs->setLabelFormat(QStringLiteral("%d"));
+  runs->setTickType(QValueAxis::TicksDynamic);
+  runs->setTickAnchor(0);
   auto* cpm = speedAxis_ = new QValueAxis(chart);
   cpm->setTitleText(QStringLiteral("characters/min"));
   cpm->setLabelFormat(QStringLiteral("%d"));
-  auto* percent = new QValueAxis(chart);
-  percent->setTitleText(QStringLiteral("% right"));
-  percent->setRange(0, 100);
-  percent->setLabelFormat(QStringLiteral("%d"));
-  chart->addAxis(dates, Qt::AlignBottom);
+  auto* right = new QValueAxis(chart);
+  right->setTitleText(QStringLiteral("% right"));
+  // A little beyond 0 and 100, so a point there shows whole, not cut by
+  // the plot's edge; the ticks stay at 0, 20 ... 100.
+  right->setRange(-10, 110);
+  right->setTickType(QValueAxis::TicksDynamic);
+  right->setTickAnchor(0);
+  right->setTickInterval(20);
+  right->setLabelFormat(QStringLiteral("%d"));
+  chart->addAxis(runs, Qt::AlignBottom);
   chart->addAxis(cpm, Qt::AlignLeft);
-  chart->addAxis(percent, Qt::AlignRight);
-  speed_->attachAxis(dates);
+  chart->addAxis(right, Qt::AlignRight);
+  for (QLineSeries* series : {speed_, accuracy_}) {
+    series->attachAxis(runs);
+    connect(series, &QLineSeries::hovered, this, [this](const QPointF& point, bool over) {
+      const QString tip = over ? pointTip(point.x()) : QString();
+      if (tip.isEmpty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(QCursor::pos(), tip, chartView_);
+    });
+  }
   speed_->attachAxis(cpm);
-  accuracy_->attachAxis(dates);
-  accuracy_->attachAxis(percent);
+  accuracy_->attachAxis(right);
 
   chartView_ = new QChartView(chart, this);
   chartView_->setObjectName(QStringLiteral("progressChart"));
@@ -73,6 +109,15 @@ ProgressWindow::ProgressWindow(QWidget* parent, const QString& lessonTitle)
   keyboard_ = new KeyboardPicture(this);
   keyboard_->setObjectName(QStringLiteral("progressKeyboard"));
   layout->addWidget(keyboard_, 0, Qt::AlignHCenter);
+  // Until the history is read there is nothing to chart: axes of nothing
+  // would read as figures. Their place is kept, so the window opens at the
+  // size it keeps and where it is centred.
+  for (QWidget* w : {static_cast<QWidget*>(chartView_), static_cast<QWidget*>(keyboard_)}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+    w->hide();
+  }
 
   notes_ = new QLabel(this);
   notes_->setObjectName(QStringLiteral("progressNotes"));
@@ -105,9 +150,14 @@ void ProgressWindow::showProgress(const LessonProgress& progress, const std::str
   if (progress.runs.empty()) {
     status_->setText(progress.scan.problem ? QStringLiteral("Your progress could not be read.")
                                            : QStringLiteral("No runs of this lesson yet"));
-    // An empty chart and a blank keyboard would say nothing the line above does not.
-    chartView_->hide();
-    keyboard_->hide();
+    // An empty chart and a blank keyboard would say nothing the line above
+    // does not: they go, and so does their place.
+    for (QWidget* w : {static_cast<QWidget*>(chartView_), static_cast<QWidget*>(keyboard_)}) {
+      QSizePolicy policy = w->sizePolicy();
+      policy.setRetainSizeWhenHidden(false);
+      w->setSizePolicy(policy);
+      w->hide();
+    }
     adjustSize();
     return;
   }
@@ -115,29 +165,47 @@ void ProgressWindow::showProgress(const LessonProgress& progress, const std::str
   status_->setText(n == 1 ? QStringLiteral("One run of this lesson")
                           : QStringLiteral("%1 runs of this lesson").arg(n));
 
+  // Each point at the number of its (last) run, in time order.
   QList<QPointF> speed, accuracy;
   double fastest = 0;
+  int run = 0;
+  tips_.clear();
+  const QLocale locale;
   for (const ChartPoint& p : points) {
-    const double x = static_cast<double>(p.time) * 1000.0;
+    const int first = run + 1;
+    run += p.runs;
+    const double x = run;
+    QString tip = p.runs == 1 ? QStringLiteral("Run %1").arg(run)
+                              : QStringLiteral("Runs %1 to %2, their mean").arg(first).arg(run);
+    tip +=
+        QStringLiteral(", ") + locale.toString(QDateTime::fromSecsSinceEpoch(p.time), QLocale::ShortFormat);
     if (p.charactersPerMinute) {
       speed.append(QPointF(x, *p.charactersPerMinute));
       fastest = std::max(fastest, *p.charactersPerMinute);
+      tip += QStringLiteral("\n%1 characters per minute").arg(std::lround(*p.charactersPerMinute));
     }
-    if (p.accuracy) accuracy.append(QPointF(x, *p.accuracy));
+    if (p.accuracy) {
+      accuracy.append(QPointF(x, *p.accuracy));
+      tip += QStringLiteral("\n") + percent(*p.accuracy) + QStringLiteral(" right");
+    }
+    tips_.insert(run, tip);
   }
   speed_->replace(speed);
   accuracy_->replace(accuracy);
 
-  // A day's margin either side, so one run or one day's runs still spread out.
-  const std::int64_t first = points.front().time, last = points.back().time;
-  const bool oneDay = last - first < 2 * 86400;
-  dates_->setFormat(oneDay ? QStringLiteral("d MMM hh:mm") : QStringLiteral("d MMM yyyy"));
-  const std::int64_t pad = std::max<std::int64_t>((last - first) / 20, oneDay ? 3600 : 86400);
-  dates_->setRange(QDateTime::fromSecsSinceEpoch(first - pad), QDateTime::fromSecsSinceEpoch(last + pad));
+  // Half a run either side, so the first and last points show whole.
+  runsAxis_->setRange(0.5, run + 0.5);
+  runsAxis_->setTickInterval(niceStep(run, 10));
   speedAxis_->setRange(0, std::max(10.0, fastest * 1.15));
   speedAxis_->applyNiceNumbers();
 
   keyboard_->setProgress(progress);
+  chartView_->show();
+  keyboard_->show();
+}
+
+QString ProgressWindow::pointTip(double runNumber) const {
+  return tips_.value(static_cast<int>(std::lround(runNumber)));
 }
 
 }  // namespace keyloft

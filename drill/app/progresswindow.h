@@ -1,17 +1,19 @@
 #pragma once
-// Help > Progress: one lesson's runs as a chart of speed and accuracy over
-// the dates, and the keyboard coloured by misses. It opens at once, empty and
-// saying that it reads; the history is read on the history's own thread and
-// handed in with showProgress(), so a slow or stuck disc never freezes the drill.
+// Help > Progress: one lesson's runs as a chart of speed and accuracy run by
+// run (a run's date is on its point's tooltip: runs minutes apart would pile
+// up on an axis of dates), and the keyboard coloured by misses. It opens at
+// once at its full size, saying that it reads and showing nothing of the
+// chart; the history is read on the history's own thread and handed in with
+// showProgress(), so a slow or stuck disc never freezes the drill.
 // Built into the progress module (progressview.h), never into the program.
 #include <QDialog>
+#include <QMap>
 #include <string>
 
 #include "lessonprogress.h"
 #include "progressview.h"
 
 class QChartView;
-class QDateTimeAxis;
 class QLabel;
 class QLineSeries;
 class QValueAxis;
@@ -37,6 +39,10 @@ class ProgressWindow : public QDialog, public ProgressView {
   QLabel* status() const { return status_; }
   QLabel* notes() const { return notes_; }
 
+  // The tooltip of the chart's point for this run number (the x of both
+  // series); empty where there is none.
+  QString pointTip(double runNumber) const;
+
   static QColor speedColour() { return QColor(0x1F, 0x5F, 0xBF); }
   static QColor accuracyColour() { return QColor(0x1E, 0x90, 0x3C); }
 
@@ -44,8 +50,8 @@ class ProgressWindow : public QDialog, public ProgressView {
   QLabel* status_ = nullptr;
   QChartView* chartView_ = nullptr;
   QLineSeries *speed_ = nullptr, *accuracy_ = nullptr;
-  QDateTimeAxis* dates_ = nullptr;
-  QValueAxis* speedAxis_ = nullptr;
+  QValueAxis *runsAxis_ = nullptr, *speedAxis_ = nullptr;
+  QMap<int, QString> tips_;  // by the run number a point stands at
   KeyboardPicture* keyboard_ = nullptr;
   QLabel* notes_ = nullptr;
 };

@@ -10,9 +10,9 @@
 
 namespace keyloft {
 
-QtDrillPlatform::QtDrillPlatform() : singleCopy_(QStringLiteral("Keyloft")) {
+QtDrillPlatform::QtDrillPlatform() : singleCopy_(std::make_unique<SingleCopy>(QStringLiteral("Keyloft"))) {
   // Decided while the window builds its controls; the load asks for the answer.
-  singleCopy_.startCheck();
+  singleCopy_->startCheck();
 }
 
 void QtDrillPlatform::attach(QWidget* window, QWidget* inputBox, MediaStrip* player) {
@@ -55,7 +55,7 @@ void QtDrillPlatform::setTopmost(bool on) {
 }
 
 bool QtDrillPlatform::anotherCopyRunning() {
-  return singleCopy_.anotherCopyRunning();
+  return singleCopy_ && singleCopy_->anotherCopyRunning();
 }
 
 void QtDrillPlatform::releaseCapsLock() {

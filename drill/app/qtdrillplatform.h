@@ -4,6 +4,7 @@
 // topmost window, one copy per user, Caps Lock, the open-file dialog and the
 // media strip. The window hands it the widgets it acts on once they exist.
 #include <QPointer>
+#include <memory>
 
 #include "drillplatform.h"
 #include "singlecopy.h"
@@ -24,6 +25,9 @@ class QtDrillPlatform : public DrillPlatform {
   // ends the program before the event loop runs.
   bool endRequested() const { return endRequested_; }
   int exitCode() const { return exitCode_; }
+  // Gives the single-copy lock back now, for an end that skips destructors;
+  // from then on no other copy counts as running.
+  void releaseSingleCopy() { singleCopy_.reset(); }
 
   void beep(int frequencyHz, int durationMs) override;
   void focusInputBox() override;
@@ -41,7 +45,7 @@ class QtDrillPlatform : public DrillPlatform {
   QPointer<QWidget> window_, inputBox_;
   QPointer<MediaStrip> player_;
   tone::Beeper beeper_;
-  SingleCopy singleCopy_;
+  std::unique_ptr<SingleCopy> singleCopy_;
   bool endRequested_ = false;
   int exitCode_ = 0;
 };

@@ -12,7 +12,8 @@
 
 namespace keyloft {
 
-std::optional<KeyboardLayout> serverLayout();
+// With `tables` false, always from the symbols the server gives (to check the tables against).
+std::optional<KeyboardLayout> serverLayout(bool tables = true);
 // The layout to draw: the server's, else the US board.
 KeyboardLayout currentLayout();
 

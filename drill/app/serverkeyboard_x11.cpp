@@ -123,7 +123,7 @@ std::vector<ServerKey> serverKeys(Display* dpy, XkbDescPtr desc, int group) {
 
 }  // namespace
 
-std::optional<KeyboardLayout> serverLayout() {
+std::optional<KeyboardLayout> serverLayout(bool tables) {
   Display* dpy = display();
   if (!dpy) return std::nullopt;
   XkbStateRec state{};
@@ -136,7 +136,8 @@ std::optional<KeyboardLayout> serverLayout() {
   const std::vector<std::string> rules = rulesNames(dpy);
   std::string id = rules.size() >= 4 ? layoutIdFromRules(rules[2], rules[3], group) : std::string();
   if (id.empty()) id = layoutIdFromSymbols(atomName(dpy, desc->names->symbols), group);
-  if (auto known = KeyboardLayout::builtin(id)) return known;
+  if (tables)
+    if (auto known = KeyboardLayout::builtin(id)) return known;
   const std::string description = group < XkbNumKbdGroups ? atomName(dpy, desc->names->groups[group]) : "";
   return KeyboardLayout::fromServer(id.empty() ? description : id, description,
                                     serverKeys(dpy, desc.get(), group));

@@ -176,7 +176,7 @@ char32_t decodeOne(std::string_view s) {
 
 KeySymbol parseSymbol(std::string_view token) {
   KeySymbol s;
-  if (token == "-") return s;
+  if (token == "NoSymbol") return s;
   if (token.starts_with("dead_")) {
     s.name = std::string(token);
     s.dead = deadKeyNamed(token);

@@ -1,7 +1,7 @@
 // The keys of each layout the drill knows by name, level by level (plain,
 // Shift, AltGr, Shift+AltGr), as the X server's XKB data has them: one key a
-// line, its XKB name and then a symbol for each level, "-" for none and
-// dead keys by their XKB names. Keys not listed type nothing.
+// line, its XKB name and then a symbol for each level, "NoSymbol" for none
+// and dead keys by their XKB names. Keys not listed type nothing.
 #include "keyboardlayouttables.h"
 
 namespace keyloft::layouttables {

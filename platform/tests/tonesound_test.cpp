@@ -3,9 +3,7 @@
 // reach the speaker, come out late or cut short, or at the wrong pitch, and
 // a stalled server that keeps the program from ending.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <QDir>
 #include <QProcess>
 #include <QTest>
 #include <chrono>
@@ -17,7 +15,7 @@
 #include <vector>
 
 #include "qtpath.h"
-#include "scratchfolder.h"
+#include "soundserver.h"
 #include "tone.h"
 
 namespace {
@@ -53,29 +51,12 @@ std::vector<Tone> tonesIn(const QByteArray& raw) {
 class SoundServer : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(dir_.path().empty());
-    const QString runtime = suitetest::qtPath(dir_.path()) + QStringLiteral("/run");
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("HOME"), suitetest::qtPath(dir_.path()));
-    server_.setProcessEnvironment(env);
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(
-        QStringLiteral("pulseaudio"),
-        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-         QStringLiteral("--use-pid-file=no"), QStringLiteral("--load=module-null-sink sink_name=tones"),
-         QStringLiteral("--load=module-native-protocol-unix")});
-    ASSERT_TRUE(server_.waitForStarted()) << "pulseaudio is part of the test tools";
-    socket_ = runtime + QStringLiteral("/pulse/native");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket_); }, 20000));
+    ASSERT_TRUE(server_.started());
     // This process's own connection, made when the first tone opens the output.
-    qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + socket_));
-
-    recorder_.setProcessEnvironment(env);
+    qputenv("PULSE_SERVER", QFile::encodeName(server_.address()));
+    recorder_.setProcessEnvironment(server_.environment());
     recorder_.start(QStringLiteral("parec"),
-                    {QStringLiteral("--server=unix:") + socket_, QStringLiteral("-d"),
+                    {QStringLiteral("--server=") + server_.address(), QStringLiteral("-d"),
                      QStringLiteral("tones.monitor"), QStringLiteral("--format=s16le"),
                      QStringLiteral("--channels=1"), QStringLiteral("--rate=%1").arg(tone::sampleRate),
                      QStringLiteral("--raw"), QStringLiteral("--latency-msec=20")});
@@ -86,17 +67,14 @@ class SoundServer : public testing::Test {
   void TearDown() override {
     recorder_.kill();
     recorder_.waitForFinished();
-    server_.kill();
-    server_.waitForFinished();
   }
   const QByteArray& recorded() {
     recording_ += recorder_.readAllStandardOutput();
     return recording_;
   }
 
-  suitetest::ScratchFolder dir_{"tones", suitetest::ScratchFolder::Place::ShortPath};
-  QProcess server_, recorder_;
-  QString socket_;
+  suitetest::SoundServer server_;
+  QProcess recorder_;
   QByteArray recording_;
 };
 
@@ -127,19 +105,23 @@ TEST_F(SoundServer, TonesSoundWholeAtTheirPitchAndInTurn) {
 }
 
 // A sound server that stops taking samples holds the tone thread in its
-// write; the player still goes at once, so the program can end.
+// write; the player goes without waiting on it, so the program ends at
+// once. (It waited 2 s, which kept the process on after its window.) Once
+// the server goes on, the thread ends by itself.
 TEST_F(SoundServer, AStalledServerDoesNotHoldUpTheEnd) {
   auto beeper = std::make_unique<tone::Beeper>();
   beeper->beep(4000, 20);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !tonesIn(recorded()).empty(); }, 20000));
-  ASSERT_EQ(kill(static_cast<pid_t>(server_.processId()), SIGSTOP), 0);
+  ASSERT_TRUE(server_.stall());
   for (int i = 0; i < 5; ++i) beeper->beep(500, 1000);
   QTest::qWait(300);  // the tone thread is in its write by now
   auto ended = std::async(std::launch::async, [&] { beeper.reset(); });
-  const bool inTime = ended.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
-  kill(static_cast<pid_t>(server_.processId()), SIGCONT);
+  // A bound far above what a call that waits for nothing takes, and below
+  // any wait for the server.
+  const bool atOnce = ended.wait_for(std::chrono::milliseconds(1000)) == std::future_status::ready;
+  server_.proceed();
   ended.wait();
-  EXPECT_TRUE(inTime) << "the player waited on the stalled server";
+  EXPECT_TRUE(atOnce) << "the player waited on the stalled server";
 }
 
 }  // namespace

@@ -129,6 +129,34 @@ TEST_F(KeyboardOnX, MarksTheKeysOfTheServersLayoutAndFollowsASwitch) {
   EXPECT_EQ(QApplication::focusWidget(), inputBox(*w));
 }
 
+// Each layout's table types what the server's own keymap of that layout
+// types, key by key and level by level.
+TEST_F(KeyboardOnX, TheTablesAreTheServersLayouts) {
+  for (const std::string& id : KeyboardLayout::builtinIds()) {
+    SCOPED_TRACE(id);
+    const QString name = QString::fromStdString(id);
+    const qsizetype paren = name.indexOf(u'(');
+    QStringList args{paren < 0 ? name : name.left(paren)};
+    if (paren >= 0) args << QStringLiteral("-variant") << name.mid(paren + 1).chopped(1);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), args), 0);
+    const auto table = KeyboardLayout::builtin(id);
+    const auto server = serverLayout(false);
+    ASSERT_TRUE(table && server);
+    EXPECT_EQ(server->id(), id);
+    int compared = 0;
+    for (const LayoutKey& k : table->keys()) {
+      if (k.label) continue;  // Space, Tab and the modifiers type the same everywhere
+      const LayoutKey* s = server->key(k.name);
+      ASSERT_TRUE(s) << k.name;
+      for (std::size_t level = 0; level < 4; ++level)
+        EXPECT_EQ(symbolLabel(k.levels[level]), symbolLabel(s->levels[level]))
+            << k.name << " level " << level;
+      ++compared;
+    }
+    EXPECT_GE(compared, 47);
+  }
+}
+
 TEST_F(KeyboardOnX, ShiftAndAltGrAreMarkedWithTheirKey) {
   setLayout(QStringLiteral("de"));
   LessonFolder lesson("Z@\r\n");

@@ -1,15 +1,20 @@
 // The progress window and its menu items without a screen: what it says
-// with no runs or a history it cannot use, and the forget question.
+// with no runs or a history it cannot use, how its chart lays out runs, and
+// the forget question.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QChartView>
+#include <QDateTime>
 #include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "dialogs.h"
 #include "historyfile.h"
+#include "keyboardpicture.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "progresswindow.h"
@@ -58,13 +63,14 @@ class ProgressMenu : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !p->status()->text().startsWith(QStringLiteral("Reading")); }));
     return p;
   }
-  void addRun(const std::string& folder, int right) {
+  void addRun(const std::string& folder, int right, std::int64_t time = 1797580800, int wrong = 0) {
     RunRecord r;
-    r.time = 1797580800;
+    r.time = time;
     r.folder = folder;
     r.complete = true;
     r.seconds = 10;
     r.right = right;
+    r.wrong = wrong;
     ASSERT_EQ(appendHistoryLine(file(), formatRecord(r)), std::nullopt);
   }
 
@@ -98,6 +104,64 @@ TEST_F(ProgressMenu, AnUnusableHistoryIsExplainedAndTheDrillGoesOn) {
   EXPECT_TRUE(notes.contains(QStringLiteral("Your last run could not be saved."))) << notes.toStdString();
   EXPECT_TRUE(notes.contains(QStringLiteral("Is a directory"))) << notes.toStdString();
   EXPECT_TRUE(boxes.empty());
+}
+
+// While the history is read the window has its full size but shows nothing
+// of a chart: empty axes would read as figures.
+TEST_F(ProgressMenu, NoChartUntilTheRunsAreRead) {
+  ProgressWindow p(nullptr, QStringLiteral("Drill"));
+  p.adjustSize();
+  p.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+  EXPECT_FALSE(p.chartView()->isVisible());
+  EXPECT_FALSE(p.keyboard()->isVisible());
+  const QSize reading = p.size();
+
+  LessonProgress progress;
+  RunRecord r;
+  r.time = 1797580800;
+  r.seconds = 10;
+  r.right = 5;
+  progress.add(r);
+  p.showProgress(progress, {});
+  EXPECT_TRUE(p.chartView()->isVisible());
+  EXPECT_TRUE(p.keyboard()->isVisible());
+  EXPECT_EQ(p.size(), reading) << "the window changed size under the student";
+}
+
+// Runs a few minutes apart are points apart, one a run, each with its date
+// on its tooltip, and a run all right shows whole below the plot's top edge.
+TEST_F(ProgressMenu, ChartPlotsRunByRunWithDatesOnTooltips) {
+  LessonFolder lesson("abc\r\n");
+  auto w = start(lesson);
+  const std::string mine = (lesson.path() / "tt").native();
+  const std::int64_t t = 1797580800;
+  addRun(mine, 8, t, 2);
+  addRun(mine, 9, t + 120, 1);
+  addRun(mine, 10, t + 240);
+  ProgressWindow* p = openProgress(*w);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+  QCoreApplication::processEvents();
+  QChart* chart = p->chartView()->chart();
+  for (QLineSeries* series : {p->speedSeries(), p->accuracySeries()}) {
+    ASSERT_EQ(series->count(), 3);
+    for (int i = 1; i < 3; ++i)
+      EXPECT_GE(chart->mapToPosition(series->at(i), series).x() -
+                    chart->mapToPosition(series->at(i - 1), series).x(),
+                3 * series->markerSize())
+          << "runs " << i << " and " << i + 1 << " overlap";
+  }
+  const QPointF allRight = chart->mapToPosition(p->accuracySeries()->at(2), p->accuracySeries());
+  EXPECT_DOUBLE_EQ(p->accuracySeries()->at(2).y(), 100.0);
+  EXPECT_GE(allRight.y() - chart->plotArea().top(), p->accuracySeries()->markerSize())
+      << "the point of a run all right is cut by the plot's top";
+
+  const QString tip = p->pointTip(p->accuracySeries()->at(2).x());
+  const QString date = QLocale().toString(QDateTime::fromSecsSinceEpoch(t + 240), QLocale::ShortFormat);
+  EXPECT_TRUE(tip.startsWith(QStringLiteral("Run 3, ") + date)) << tip.toStdString();
+  EXPECT_TRUE(tip.contains(QStringLiteral("60 characters per minute"))) << tip.toStdString();
+  EXPECT_TRUE(tip.contains(QStringLiteral("100% right"))) << tip.toStdString();
+  EXPECT_TRUE(p->pointTip(p->speedSeries()->at(0).x()).contains(QStringLiteral("80% right")));
 }
 
 TEST_F(ProgressMenu, ForgetAsksFirstAndRemovesOnlyThisLesson) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include "dialogs.h"
 #include "historyfile.h"
@@ -149,6 +150,13 @@ TEST_F(Progress, ChartAndKeyboardShowTwoRunsOnTheScreen) {
     EXPECT_TRUE(near(keyFill(c), KeyboardPicture::untouchedColour(), 6)) << c;
   EXPECT_EQ(keys->keyTip('f'), QStringLiteral("f: missed 2 times, most often typed h"));
   EXPECT_EQ(keys->keyTip('G'), QStringLiteral("g: missed 1 time, most often typed t"));
+
+  // The pointer on a run's point gives its tooltip.
+  const QPoint second = onScreen(p->accuracySeries(), 1);
+  xdotool({QStringLiteral("mousemove"), QString::number(second.x()), QString::number(second.y())});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, suitetest::patienceMs));
+  EXPECT_EQ(QToolTip::text(), p->pointTip(2));
+  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Run 2, "))) << QToolTip::text().toStdString();
   p->close();
 }
 

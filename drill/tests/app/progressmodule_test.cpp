@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "dialogs.h"
+#include "keyboardview.h"
 #include "keyloftwindow.h"
 #include "lessonfolder.h"
 #include "moduleloader.h"
@@ -87,6 +88,41 @@ TEST(ProgressModule, AMessageInPlaceOfTheWindowUntilTheModuleIsThere) {
       << status->text().toStdString();
   EXPECT_TRUE(chartsMapped());
   w.progressWindow()->close();
+  dialogs::setResponder({});
+}
+
+// Help > Keyboard lives in the same module: without it a message box, the
+// item left unticked and no window; with it the window.
+TEST(ProgressModule, TheKeyboardSaysSoWithoutTheModule) {
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  std::vector<QString> boxes;
+  dialogs::setResponder(
+      {[&](const QString&, const QString& text, dialogs::Icon) { boxes.push_back(text); }, nullptr});
+  const suitetest::ScratchFolder dir("keyboard-module");
+  suitetest::LessonFolder lesson("abc\r\n");
+  KeyloftWindow w;
+  ASSERT_EQ(w.startUp(lesson.path()), std::nullopt);
+  QAction* keyboard = w.findChild<QAction*>(QStringLiteral("mnuKeyboard"));
+  keyboardModule().setFile(dir / "absent" / kProgressModuleFileName);
+  keyboard->trigger();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Keyloft cannot show the keyboard")))
+      << boxes[0].toStdString();
+  EXPECT_FALSE(keyboard->isChecked());
+  EXPECT_EQ(w.keyboardWindow(), nullptr);
+
+  boxes.clear();
+  keyboardModule().setFile({});
+  keyboard->trigger();
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_NE(w.keyboardWindow(), nullptr);
+  EXPECT_TRUE(keyboard->isChecked());
+  // Off the X server the board is the US one.
+  EXPECT_TRUE(w.keyboardWindow()->windowTitle().endsWith(QStringLiteral("English (US)")));
+  keyboard->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.keyboardWindow() == nullptr; }));
   dialogs::setResponder({});
 }
 

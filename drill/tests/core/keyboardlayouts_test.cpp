@@ -36,6 +36,7 @@ TEST(KeyboardLayouts, KeysLevelsAndFingersOfCharacters) {
       {"us", U'Y', "AD06", {1}, R, index},
       {"us", U'"', "AC11", {1}, R, little},
       {"us", U' ', "SPCE", {0}, E, thumb},
+      {"us", U'-', "AE11", {0}, R, little},
       {"us", U'é', "", {}, L, little},
       {"gb", U'"', "AE02", {1}, L, ring},
       {"gb", U'£', "AE03", {1}, L, middle},

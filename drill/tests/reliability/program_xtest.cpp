@@ -6,6 +6,7 @@
 // Runs under Xvfb, where the windows can be seen by name.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include "lessonfolder.h"
 #include "programcopy.h"
+#include "soundserver.h"
 
 namespace {
 
@@ -138,6 +140,41 @@ TEST(KeyloftProgram, EndsAtLogOutWhileItsRefusalIsShown) {
   EXPECT_EQ(keyloft.exitStatus(), QProcess::NormalExit);
   keyloft.kill();
   keyloft.waitForFinished();
+}
+
+// Exit Now! with a sound server that takes no samples (stalled before the
+// start-up tone, so the tone thread is held inside it): the program ends at
+// once, as without a server. It waited 2 s for the tone thread, and as long
+// for the media player's, with its window already gone.
+TEST(KeyloftProgram, EndsAtOnceWhileTheSoundServerHasStalled) {
+  suitetest::SoundServer sound;
+  ASSERT_TRUE(sound.started());
+  ASSERT_TRUE(sound.stall());
+  const suitetest::ProgramCopy folder;
+  lessonFolder(folder.program(), "Stalled Sound");
+  fs::copy_file(KEYLOFT_PROGRAM, folder.program() / "Keyloft");
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("PULSE_SERVER"), sound.address());
+  // The end's own leak check is no part of what is timed here.
+  env.insert(QStringLiteral("ASAN_OPTIONS"),
+             qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+  QProcess keyloft;
+  folder.start(keyloft, QStringLiteral("Keyloft"), env);
+  ASSERT_TRUE(keyloft.waitForStarted());
+  ASSERT_TRUE(QTest::qWaitFor([] { return suitetest::windowNamed(QStringLiteral("Stalled Sound")); }, 30000));
+  QTest::qWait(300);  // the start-up tone's thread is inside the server's client by now
+
+  // Quit, Exit Now! from the keyboard, as a student without a mouse does.
+  QElapsedTimer sinceExit;
+  for (const char* key : {"alt", "Down", "Return"})
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
+  sinceExit.start();
+  ASSERT_TRUE(keyloft.waitForFinished(30000)) << "still running after Exit Now!";
+  // Far above what an end that waits for nothing takes, below either wait.
+  EXPECT_LT(sinceExit.elapsed(), 1500) << "the end waited on the stalled server";
+  EXPECT_EQ(keyloft.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(keyloft.exitCode(), 0);
+  EXPECT_FALSE(fs::exists(folder.runtime() / "Keyloft.lock")) << "the single-copy lock was left behind";
 }
 
 // Another client destroys the window (as `xdotool windowclose` does): the
