@@ -61,4 +61,20 @@ int fromQChar(QChar ch) {
   return fromUnicode(ch.unicode());
 }
 
+QString onOneLine(const QString& name) {
+  // Marks every face of the programs has (the control pictures of Unicode
+  // are in almost none): a pilcrow for what breaks a line, an arrow for a tab.
+  QString out = name;
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    if (u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029)
+      c = QChar(char16_t(0x00B6));
+    else if (u == u'\t')
+      c = QChar(char16_t(0x2192));
+    else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+      c = QChar(char16_t(0xFFFD));
+  }
+  return out;
+}
+
 }  // namespace codepage

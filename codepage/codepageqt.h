@@ -18,6 +18,12 @@ QString toQString(std::string_view bytes);
 // unbroken run in time that grows with the square of its length.
 QString textFileToQString(std::string_view bytes, bool cut = false, qsizetype maxLine = 0);
 
+// A name for one line of a label, a list row or a box, each control
+// character as a visible mark: a line end (LF, CR and the like) as a
+// pilcrow, a tab as an arrow, any other as U+FFFD. A name holding a line end
+// then shows whole, on one line, and shows that it holds one.
+QString onOneLine(const QString& name);
+
 // The code-page byte of a typed character, or -1 when the page has none.
 int fromQChar(QChar ch);
 

@@ -14,6 +14,7 @@
 #include "executablefolder.h"
 #include "fileinfo.h"
 #include "lessoncheck.h"
+#include "lessonfiles.h"
 #include "paths.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,6 @@ std::string defaultFolder() {
   const std::string tt = files::join(dir, "tt");
   if (files::fileInfo(tt).kind == files::Kind::Folder) return tt;
   return files::join(files::join(files::fromPath(files::toPath(dir).parent_path()), "Keyloft"), "tt");
-}
-
-// Whatever is there by the name, a dangling link included.
-bool somethingAt(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(files::toPath(path), ec));
 }
 
 constexpr const char* kHelp =
@@ -66,11 +61,8 @@ int main(int argc, char** argv) {
   if (folder.empty()) {
     folder = defaultFolder();
   } else {
-    // Named by the program's folder rather than the lesson's. Whatever is
-    // there by the name tt counts, a link loop included, so that the report
-    // names the files Keyloft would fail on.
-    if (!somethingAt(files::join(folder, "ex.txt")) && somethingAt(files::join(folder, "tt")))
-      folder = files::join(folder, "tt");
+    // Named by the program's folder rather than the lesson's.
+    folder = keyloft::lessonFolderNamed(folder);
   }
   const auto findings = keyloft::checkLessonFolder(folder);
   std::fputs(check::formatReport(findings).c_str(), stdout);

@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "codepage.h"
 #include "file.h"
+#include "paths.h"
 
 namespace keyloft {
 
@@ -169,6 +171,17 @@ std::optional<std::string> readLines(const std::string& file, const LineSink& on
   if (!lines.stopped()) lines.fileEnd();
   if (!textForm && form) *form = codepage::TextForm::CodePage;
   return std::nullopt;
+}
+
+std::string lessonFolderNamed(const std::string& named) {
+  const auto there = [&](const char* name) {
+    std::error_code ec;
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(files::toPath(files::join(named, name)), ec));
+  };
+  if (!there("ex.txt") && (there("tt") || there("Keyloft") || there("Keyloft.exe")))
+    return files::join(named, "tt");
+  return named;
 }
 
 Refusal fileRefusal(std::string_view whatFile, const std::string& file, std::string_view reason) {

@@ -84,6 +84,13 @@ inline constexpr std::size_t messageBoardCells = 70;
 // shown as UTF-8; bytes that are not UTF-8 show as U+FFFD.
 Refusal fileRefusal(std::string_view whatFile, const std::string& file, std::string_view reason);
 
+// The lesson folder a folder named by an author stands for: a Keyloft
+// folder, one that holds the program or a tt folder (and no lesson of its
+// own), stands for its tt, where Keyloft reads its lesson. Whatever is there
+// by the name tt counts, a link loop included, so that a report names the
+// files Keyloft would fail on. Any other folder stands for itself.
+std::string lessonFolderNamed(const std::string& named);
+
 // The two flash loaders: the lines their cycle shows, in file order, nothing
 // tested. Reading stops there, so a file of any length costs what is shown.
 std::optional<Refusal> loadFlashLines(LessonTables& tables, const std::string& file);

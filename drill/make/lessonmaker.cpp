@@ -1,13 +1,13 @@
 #include "lessonmaker.h"
 
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "codepage.h"
 #include "keyboardlayout.h"
 #include "lessonfiles.h"
 #include "paths.h"
+#include "replace.h"
 #include "shippedtexts.h"
 #include "utf8text.h"
 
@@ -373,10 +373,11 @@ std::optional<std::string> writeLessonFolder(const std::string& folderName, cons
                                                             {"Flash.txt", &lesson.flash},
                                                             {"EndingFlash.txt", &lesson.endingFlash}};
   for (const auto& [name, bytes] : out) {
-    std::ofstream f(folder / name, std::ios::binary | std::ios::trunc);
-    f << *bytes;
-    f.close();
-    if (!f) return "cannot write " + codepage::utf8OrReplaced(files::join(folderName, name));
+    // Each a new file in the folder: a link there (a planted one, or one to
+    // the files of another lesson) is replaced, never written through.
+    const std::string file = files::join(folderName, name);
+    if (!files::writeWhole(file, *bytes, ec))
+      return "cannot write " + codepage::utf8OrReplaced(file) + ": " + ec.message();
   }
   return std::nullopt;
 }

@@ -19,6 +19,7 @@
 #include "commandline.h"
 #include "file.h"
 #include "historyfile.h"
+#include "lessonfiles.h"
 #include "lessonmaker.h"
 #include "paths.h"
 #include "weakkeys.h"
@@ -93,16 +94,21 @@ int fromText(const std::string& input, const std::string& folder, std::optional<
   if (const auto r = outputRefused(folder, force)) return refuse(*r);
   std::error_code ec;
   const files::File f = files::File::open(input, files::File::Mode::Read, ec);
-  if (!f) return refuse("cannot read " + shown(input) + ": " + ec.message());
+  const auto cannotRead = [&](const std::string& why) {
+    return refuse("cannot read " + shown(input) + ": " + why);
+  };
+  if (!f) return cannotRead(ec.message());
+  // A pipe would wait for a writer and a device never end, as Keyloft knows.
+  const files::Kind kind = f.info(ec).kind;
+  if (ec) return cannotRead(ec.message());
+  if (kind == files::Kind::Folder) return cannotRead("it is a folder");
+  if (kind != files::Kind::File) return cannotRead("it is not a plain file");
   keyloft::LessonMaker maker;
   std::vector<char> buf(std::size_t{1} << 20);
-  for (std::uint64_t at = 0;;) {
-    const std::size_t n = f.readAt(buf.data(), buf.size(), at, ec);
-    if (ec) return refuse("cannot read " + shown(input) + ": " + ec.message());
-    if (n == 0) break;
-    at += n;
+  std::uint64_t at = 0;
+  for (std::size_t n; (n = f.readAt(buf.data(), buf.size(), at, ec)) > 0; at += n)
     maker.feed(std::string_view(buf.data(), n));
-  }
+  if (ec) return cannotRead(ec.message());
   const keyloft::LessonDraft draft = maker.finish();
   if (draft.rows.empty())
     return refuse("nothing in " + shown(input) +
@@ -144,11 +150,20 @@ int weakKeys(const std::string& folder, std::string history, bool force) {
 int main(int argc, char** argv) {
   std::vector<std::string> plain;
   std::optional<std::string> title, from;
-  bool force = false, weak = false;
+  bool force = false, weak = false, optionsEnded = false;
   const std::vector<std::string> args = files::arguments(argc, argv);
   const std::size_t count = args.size();
   for (std::size_t i = 1; i < count; ++i) {
     const std::string& a = args[i];
+    // After "--" every word is a name, one that starts with a dash too.
+    if (optionsEnded) {
+      plain.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (commandline::isHelp(a.c_str())) {
       return commandline::printHelp(argv, kHelp);
     }
@@ -159,16 +174,18 @@ int main(int argc, char** argv) {
       weak = true;
     } else if ((a == "--title" || a == "--from") && i + 1 < count) {
       (a == "--title" ? title : from) = args[++i];
-    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+    } else if (a.size() > 1 && a[0] == '-') {
       return commandline::refuse(argv, "unrecognized option", a.c_str());
     } else {
       plain.push_back(a);
     }
   }
+  // A Keyloft folder named as the output gets the lesson in its tt, where
+  // Keyloft reads it and keyloft-check looks.
   if (weak) {
     if (plain.size() != 1 || title) return usage(argv);
-    return weakKeys(plain[0], from.value_or(std::string()), force);
+    return weakKeys(keyloft::lessonFolderNamed(plain[0]), from.value_or(std::string()), force);
   }
   if (plain.size() != 2 || from) return usage(argv);
-  return fromText(plain[0], plain[1], title, force);
+  return fromText(plain[0], keyloft::lessonFolderNamed(plain[1]), title, force);
 }

@@ -33,6 +33,19 @@ bool replaceFile(const std::string& fresh, const std::string& target, std::error
   return false;
 }
 
+bool writeWhole(const std::string& target, std::string_view bytes, std::error_code& ec) {
+  std::string fresh;
+  File f = createBeside(target, fresh, ec);
+  if (!f) return false;
+  std::size_t written = 0;
+  bool ok = f.write(bytes, written, ec) && f.sync(ec);
+  f.close();
+  // MoveFileExW replaces a link at the target, never what it points to.
+  if (ok) ok = replaceFile(fresh, target, ec);
+  if (!ok) DeleteFileW(win::wide(fresh).c_str());
+  return ok;
+}
+
 bool removeFile(const std::string& path, std::error_code& ec) {
   ec.clear();
   if (DeleteFileW(win::wide(path).c_str())) return true;

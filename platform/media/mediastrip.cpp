@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "codepageqt.h"
 #include "mediaparts.h"
 
 using media::SeekBar;
@@ -181,7 +182,8 @@ void MediaStrip::load() {
 
 void MediaStrip::setURL(const QString& path, const QString& shownName) {
   url_ = path;
-  name_ = shownName.isEmpty() ? QFileInfo(path).fileName() : shownName;
+  // The status is one line: a name holding a line end shows whole.
+  name_ = codepage::onOneLine(shownName.isEmpty() ? QFileInfo(path).fileName() : shownName);
   if (path.isEmpty()) {
     hadItem_ = hadItem_ || player_;
     if (player_) {

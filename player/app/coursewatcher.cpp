@@ -198,12 +198,11 @@ bool CourseWatcher::mayHaveWatched(const std::string& chapter) const {
   return keeper_->watching().mayHaveWatched(chapter);
 }
 
-bool CourseWatcher::chapterWatched(const std::string& chapter, const std::vector<std::string>& names) const {
-  std::vector<std::string> items;
-  items.reserve(names.size());
-  for (const std::string& n : names) items.push_back(Watching::itemOf(chapter, n));
-  return keeper_->watching().allWatched(
-      items, [this](const std::string& item) { return chapterview::stampOf(joined(folder_, item)); });
+std::vector<bool> CourseWatcher::chaptersSeen(const std::vector<std::string>& chapters,
+                                              const Watching::ListItems& listItems) const {
+  return keeper_->watching().chaptersSeen(chapters, listItems, [this](const std::string& item) {
+    return chapterview::stampOf(joined(folder_, item));
+  });
 }
 
 bool CourseWatcher::playsNext() const {

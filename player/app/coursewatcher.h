@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "watching.h"
+
 class MediaStrip;
 class QLabel;
 class QToolButton;
@@ -41,7 +43,9 @@ class CourseWatcher : public QObject {
   bool isWatched(const std::string& chapter, const std::string& name) const;
   // False at once, without listing it, for a chapter nothing is known of.
   bool mayHaveWatched(const std::string& chapter) const;
-  bool chapterWatched(const std::string& chapter, const std::vector<std::string>& names) const;
+  // Watching::chaptersSeen with the files' stamps as they are now.
+  std::vector<bool> chaptersSeen(const std::vector<std::string>& chapters,
+                                 const Watching::ListItems& listItems) const;
   static QIcon watchedIcon();
 
   // Takes the item's watched mark away, as the student asked.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "codepageqt.h"
 #include "pathtext.h"
 
 namespace chapterview {
@@ -24,7 +25,8 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return pathtext::toQt(name);
+      // A row is one line: a name holding a line end shows whole.
+      return codepage::onOneLine(pathtext::toQt(name));
     case NativeNameRole:
       return QByteArray::fromStdString(name);
     case Qt::DecorationRole:

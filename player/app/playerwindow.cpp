@@ -31,8 +31,9 @@ QString shownText(const std::string& bytes, bool cut) {
   return s;
 }
 
+// On one line, so a name holding a line end shows whole.
 QString shownName(const std::string& native) {
-  return pathtext::toQt(native);
+  return codepage::onOneLine(pathtext::toQt(native));
 }
 
 }  // namespace
@@ -87,12 +88,11 @@ void PlayerWindow::load() {
 // chapter the history knows nothing of is not listed to tell.
 void PlayerWindow::showMarks() {
   const QIcon mark = CourseWatcher::watchedIcon();
-  for (int i = 0; i < cboChapter->count() && i < static_cast<int>(form_.cboChapter.size()); ++i) {
-    const std::string& chapter = form_.cboChapter[static_cast<std::size_t>(i)];
-    const bool seen = watcher_->mayHaveWatched(chapter) &&
-                      watcher_->chapterWatched(chapter, form_.catalogue().listMediaFiles(chapter).value);
-    cboChapter->setItemIcon(i, seen ? mark : QIcon());
-  }
+  const std::vector<bool> seen = watcher_->chaptersSeen(form_.cboChapter, [this](const std::string& chapter) {
+    return form_.catalogue().listMediaFiles(chapter).value;
+  });
+  for (int i = 0; i < cboChapter->count() && i < static_cast<int>(seen.size()); ++i)
+    cboChapter->setItemIcon(i, seen[static_cast<std::size_t>(i)] ? mark : QIcon());
   media_->marksChanged();
 }
 

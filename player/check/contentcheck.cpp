@@ -22,6 +22,7 @@
 namespace chapterview {
 namespace {
 
+namespace fs = std::filesystem;
 using check::Finding;
 using check::isUtf8;
 using check::Severity;
@@ -63,7 +64,10 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 
 class Checker {
  public:
-  Checker(const std::string& folder, const MediaProbe& probe) : cat_(folder), probe_(probe) {}
+  Checker(const std::string& folder, const MediaProbe& probe) : cat_(folder), probe_(probe) {
+    std::error_code ec;
+    course_ = fs::canonical(files::toPath(cat_.programFolder()), ec);
+  }
 
   std::vector<Finding> run() {
     const auto chapters = cat_.listChapters();
@@ -72,9 +76,12 @@ class Checker {
       return std::move(findings_);
     }
     checkReadMe();
-    for (const char* doc : {"Info.pdf", "PlayerManual.pdf"})
+    for (const char* doc : {"Info.pdf", "PlayerManual.pdf"}) {
       if (cat_.documentPath(doc).empty())
         add(join(cat_.programFolder(), doc), Severity::Warning, "missing; its menu item opens nothing");
+      else
+        checkLink(cat_.documentPath(doc));
+    }
     if (chapters.value.empty())
       add(cat_.programFolder(), Severity::Warning, "no chapter folders; the chapter box stays empty");
     for (const std::string& chapter : sorted(chapters.value)) checkChapter(chapter);
@@ -84,6 +91,22 @@ class Checker {
  private:
   void add(const std::string& file, Severity s, std::string text) {
     findings_.push_back(Finding{file, 0, s, std::move(text)});
+  }
+
+  // Chapterview follows links wherever they lead, so one that leaves the
+  // course shows what lies outside it (a system file as a description, a
+  // system folder as a chapter), and a copy of the course lacks it.
+  bool checkLink(const std::string& path) {
+    std::error_code ec;
+    if (course_.empty() || !fs::is_symlink(files::toPath(path), ec)) return false;
+    const fs::path target = fs::weakly_canonical(files::toPath(path), ec);
+    if (ec) return false;
+    const auto [end, at] = std::mismatch(course_.begin(), course_.end(), target.begin(), target.end());
+    if (end == course_.end()) return false;
+    add(path, Severity::Warning,
+        "a link that leaves the course folder, to " + utf8OrReplaced(files::fromPath(target)) +
+            ": Chapterview shows what it points to, and a copy of the course does not hold it");
+    return true;
   }
 
   void checkName(const std::string& path, const std::string& name) {
@@ -119,6 +142,7 @@ class Checker {
   void checkReadMe() {
     std::string path = cat_.documentPath("readMe1st.txt");
     if (path.empty()) path = join(cat_.programFolder(), "readMe1st.txt");
+    checkLink(path);
     if (const auto text = cat_.readMeText(); text.ok()) return checkText(path, text);
     const files::Kind kind = kindOf(path);
     if (kind == files::Kind::Missing)
@@ -143,6 +167,8 @@ class Checker {
   void checkChapterFiles(const std::string& chapter) {
     const std::string folder = join(cat_.programFolder(), chapter);
     checkName(folder, chapter);
+    // Inside a chapter that leaves the course, everything does.
+    const bool outside = checkLink(folder);
     const auto media = cat_.listMediaFiles(chapter);
     if (!media.ok()) {
       add(folder, Severity::Error, media.failure);
@@ -156,8 +182,11 @@ class Checker {
 
     std::vector<std::string> plain;
     std::error_code ec;
-    for (files::FolderEntry& e : files::listFolder(folder, ec))
-      if (e.kind == files::Kind::File) plain.push_back(std::move(e.name));
+    // Links of any kind are looked at, plain files checked.
+    for (files::FolderEntry& e : files::listFolder(folder, ec)) {
+      if (e.kind == files::Kind::File) plain.push_back(e.name);
+      if (!outside) checkLink(join(folder, e.name));
+    }
     for (const std::string& name : sorted(plain)) {
       const std::string path = join(folder, name);
       if (listed.count(name)) {
@@ -219,6 +248,7 @@ class Checker {
   }
 
   Catalogue cat_;
+  fs::path course_;  // the course folder as the system resolves it
   const MediaProbe& probe_;
   std::vector<Finding> findings_;
 };

@@ -134,6 +134,22 @@ bool Watching::allWatched(const std::vector<std::string>& items, const StampOf& 
   return true;
 }
 
+std::vector<bool> Watching::chaptersSeen(const std::vector<std::string>& chapters, const ListItems& listItems,
+                                         const StampOf& stamp) const {
+  std::vector<bool> seen;
+  seen.reserve(chapters.size());
+  for (const std::string& chapter : chapters) {
+    if (!mayHaveWatched(chapter)) {
+      seen.push_back(false);
+      continue;
+    }
+    std::vector<std::string> items;
+    for (const std::string& name : listItems(chapter)) items.push_back(itemOf(chapter, name));
+    seen.push_back(allWatched(items, stamp));
+  }
+  return seen;
+}
+
 bool Watching::option(const std::string& name, bool otherwise) const {
   return history_.option(name).value_or(otherwise);
 }

@@ -57,6 +57,11 @@ class Watching {
   bool mayHaveWatched(const std::string& chapter) const;
   // True when the chapter has items and every one is watched.
   bool allWatched(const std::vector<std::string>& items, const StampOf& stamp) const;
+  // The chapter box's marks: each chapter seen through, every file listItems
+  // gives for it watched. A chapter nothing can be watched in is not listed.
+  using ListItems = std::function<std::vector<std::string>(const std::string& chapter)>;
+  std::vector<bool> chaptersSeen(const std::vector<std::string>& chapters, const ListItems& listItems,
+                                 const StampOf& stamp) const;
 
   bool option(const std::string& name, bool otherwise) const;
   void setOption(const std::string& name, bool on);

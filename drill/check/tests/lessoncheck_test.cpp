@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -228,6 +231,26 @@ TEST_F(LessonFolder, UnreadableFilesAndAMissingFolder) {
       files::fromPath(root_ / "nowhere") + ": error: no such folder; Keyloft reads its lesson from here\n");
 }
 
+#ifndef _WIN32
+// A pipe would wait forever for a writer and a device never ends: each is
+// refused at once as Keyloft refuses it, never read.
+TEST_F(LessonFolder, PipesAndDevicesAreRefusedWithoutReadingThem) {
+  writeSound();
+  fs::remove(tt_ / "ex.txt");
+  ASSERT_EQ(::mkfifo((tt_ / "ex.txt").c_str(), 0600), 0);
+  for (const auto& [name, device] :
+       {std::pair{"Flash.txt", "/dev/urandom"}, {"EndingFlash.txt", "/dev/zero"}}) {
+    fs::remove(tt_ / name);
+    fs::create_symlink(device, tt_ / name);
+  }
+  EXPECT_EQ(report(),
+            "tt/ex.txt: error: the file cannot be read (it is not a plain file); Keyloft will not start\n"
+            "tt/Flash.txt: error: the file cannot be read (it is not a plain file); Keyloft will not start\n"
+            "tt/EndingFlash.txt: error: the file cannot be read (it is not a plain file); Keyloft will not "
+            "start\n");
+}
+#endif
+
 // The tool itself: its exit status, and the folder it checks when given none.
 class Tool : public LessonFolder {
  protected:
@@ -267,6 +290,11 @@ TEST_F(Tool, ExitStatusSaysWhetherKeyloftWouldStart) {
                           ": error: the file cannot be read (Too many levels of symbolic links)"),
             0u)
       << loop.out;
+  // A Keyloft folder whose tt is gone: the tt is what Keyloft would miss.
+  fs::remove(tt_);
+  write(root_ / "Keyloft", "");
+  const Run noLesson = run(KEYLOFT_CHECK_EXE, {suitetest::u8string(root_)});
+  EXPECT_EQ(noLesson.out, tt_.string() + ": error: no such folder; Keyloft reads its lesson from here\n");
   EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"a", "b"}).status, 2);
   EXPECT_EQ(run(KEYLOFT_CHECK_EXE, {"--folder"}).status, 2);
 }

@@ -2,6 +2,9 @@
 // passes without an error or a warning and that the drill's own form loads;
 // the practice lesson of weak keys; the command line's refusals.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -236,6 +239,68 @@ TEST_F(MakeCommand, RefusesClearlyAndWritesNothing) {
   EXPECT_EQ(readAll(dir.path() / "full/keep.txt"), "mine");
   expectClean(dir.path() / "full");
 }
+
+// "--" ends the options, so a text whose name starts with a dash is made.
+TEST_F(MakeCommand, DoubleDashEndsTheOptions) {
+  dir.write("-dash.txt", "a lesson\n");
+  const auto r = run({"--title", "T", "--", "-dash.txt", "out"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(readAll(dir.path() / "out/ex.txt"), "a lesson\r\n");
+  EXPECT_EQ(run({"--", "--force", "out2"}).status, 2) << "a name now, and no such file";
+  EXPECT_FALSE(fs::exists(dir.path() / "out2"));
+}
+
+// Named a Keyloft folder, the tool writes the lesson into its tt, where
+// Keyloft reads it and where keyloft-check, given the same folder, looks.
+TEST_F(MakeCommand, AKeyloftFolderGetsTheLessonInItsTt) {
+  dir.write("text.txt", "a lesson\n");
+  dir.write("Keyloft/Keyloft", "the program");
+  dir.write("Keyloft/tt/ex.txt", "old\r\n");
+  const auto refused = run({"text.txt", "Keyloft"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.out.find("Keyloft/tt exists and is not empty"), std::string::npos) << refused.out;
+  const auto r = run({"text.txt", "Keyloft", "--force"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("Keyloft/tt: 1 row"), 0u) << r.out;
+  EXPECT_EQ(readAll(dir.path() / "Keyloft/tt/ex.txt"), "a lesson\r\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "Keyloft/ex.txt"));
+  EXPECT_EQ(lessonFolderNamed(dir.path() / "Keyloft"), dir.path() / "Keyloft/tt");
+  expectClean(lessonFolderNamed(dir.path() / "Keyloft"));
+  // One whose tt is gone gets a new one.
+  dir.write("Bare/Keyloft", "the program");
+  ASSERT_EQ(run({"text.txt", "Bare"}).status, 0);
+  EXPECT_EQ(readAll(dir.path() / "Bare/tt/ex.txt"), "a lesson\r\n");
+}
+
+#ifndef _WIN32
+// What lies in the folder is replaced by new files, never written through:
+// a link planted there to a file outside leaves that file as it was.
+TEST_F(MakeCommand, ForceNeverWritesThroughALink) {
+  dir.write("text.txt", "a lesson\n");
+  const fs::path victim = dir.write("victim.txt", "precious\n");
+  fs::create_directory(dir.path() / "outA");
+  fs::create_symlink("../victim.txt", dir.path() / "outA/ex.txt");
+  fs::create_symlink("../made-here.txt", dir.path() / "outA/Flash.txt");
+  const auto r = run({"text.txt", "outA", "--force"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(readAll(victim), "precious\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "made-here.txt"));
+  EXPECT_FALSE(fs::is_symlink(dir.path() / "outA/ex.txt"));
+  EXPECT_EQ(readAll(dir.path() / "outA/ex.txt"), "a lesson\r\n");
+  expectClean(dir.path() / "outA");
+}
+
+// A pipe would wait for a writer and a device never end: refused at once.
+TEST_F(MakeCommand, APipeOrADeviceIsNoText) {
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  for (const std::string input : {"fifo", "/dev/zero", "/dev/urandom"}) {
+    const auto r = run({input, "out"});
+    EXPECT_EQ(r.status, 2) << input;
+    EXPECT_EQ(r.out, "keyloft-make: cannot read " + input + ": it is not a plain file\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "out"));
+  }
+}
+#endif
 
 // Both tools on a UTF-8 text in a folder named in Cyrillic with spaces: the
 // lesson is made beside the text, and the checker passes it as it is.

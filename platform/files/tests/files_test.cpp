@@ -199,6 +199,55 @@ TEST_F(Files, AReplacedFileIsAnotherFile) {
   EXPECT_EQ(std::string(buf, 4), "old\n");
 }
 
+// A whole file written in a folder is a new file there: one that was there
+// is replaced, and a link in its place is replaced too, never written
+// through, so what it points to outside the folder stays as it was.
+TEST_F(Files, WritingWholeReplacesWhatIsThereNeverThroughALink) {
+  std::error_code ec;
+  const std::string fresh = join(dir, "fresh.txt"), old = put("old.txt", "old contents, longer\n");
+  ASSERT_TRUE(writeWhole(fresh, "one\r\n", ec)) << ec.message();
+  ASSERT_TRUE(writeWhole(old, "two\r\n", ec)) << ec.message();
+  const auto read = [](const std::string& path) {
+    std::ifstream in(toPath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(fresh), "one\r\n");
+  EXPECT_EQ(read(old), "two\r\n");
+  EXPECT_EQ(listFolder(dir, ec).size(), 2u) << "nothing is left beside them";
+  // A folder that is not there: refused, nothing made.
+  EXPECT_FALSE(writeWhole(join(dir, "absent/x.txt"), "x", ec));
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+#ifndef _WIN32
+  const std::string victim = put("outside/victim.txt", "precious\n");
+  std::filesystem::create_directory(toPath(join(dir, "lesson")));
+  const std::string linked = join(dir, "lesson/ex.txt"), dangling = join(dir, "lesson/Flash.txt");
+  std::filesystem::create_symlink("../outside/victim.txt", toPath(linked));
+  std::filesystem::create_symlink("../outside/new.txt", toPath(dangling));
+  ::chmod(victim.c_str(), 04755);
+  ASSERT_TRUE(writeWhole(linked, "lesson\r\n", ec)) << ec.message();
+  ASSERT_TRUE(writeWhole(dangling, "flash\r\n", ec)) << ec.message();
+  EXPECT_EQ(read(victim), "precious\n");
+  EXPECT_FALSE(std::filesystem::exists(toPath(join(dir, "outside/new.txt"))));
+  EXPECT_EQ(fileInfo(linked).kind, Kind::File);
+  EXPECT_FALSE(std::filesystem::is_symlink(toPath(linked)));
+  EXPECT_EQ(read(linked), "lesson\r\n");
+  EXPECT_EQ(read(dangling), "flash\r\n");
+  // Permissions: a plain file's are kept; a new file, or one in a link's
+  // place, gets a new file's, not those of the link's target.
+  const auto mode = [](const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  EXPECT_EQ(mode(linked), 0666u & ~mask);
+  EXPECT_EQ(mode(fresh), 0666u & ~mask);
+  ::chmod(old.c_str(), 0640);
+  ASSERT_TRUE(writeWhole(old, "three\r\n", ec)) << ec.message();
+  EXPECT_EQ(mode(old), 0640u);
+#endif
+}
+
 TEST(Folders, TheProgramsAndTheUsers) {
 #ifdef _WIN32
   const std::string self = "platform_files_test.exe";

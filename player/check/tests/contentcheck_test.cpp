@@ -138,6 +138,37 @@ TEST_F(ContentFolder, LargeTextsAndTheirForm) {
             "cv/01 Start/Desc_tone.txt: note: read as UTF-8: the text starts with a byte-order mark\n");
 }
 
+#ifndef _WIN32
+// Links that leave the course are followed by the player, so the author
+// hears of each: a description that is a system file, a chapter that is a
+// system folder. Links that stay inside are the author's business.
+TEST_F(ContentFolder, LinksThatLeaveTheCourse) {
+  writeSound();
+  write(root_ / "elsewhere/Manual.pdf", "%PDF-1.4\n");
+  fs::remove(cv_ / "PlayerManual.pdf");
+  fs::create_symlink("../elsewhere/Manual.pdf", cv_ / "PlayerManual.pdf");
+  fs::remove(cv_ / "01 Start/Desc_tone.txt");
+  fs::create_symlink("/etc/hostname", cv_ / "01 Start/Desc_tone.txt");
+  fs::create_symlink("/proc/self", cv_ / "02 System");
+  write(cv_ / "03 Inside/Desc_tone.txt", "A tone again\r\n");
+  fs::create_symlink("../01 Start/tone.wav", cv_ / "03 Inside/tone.wav");
+  fs::create_symlink("03 Inside", cv_ / "04 Same");
+  const std::string report = this->report();
+  const std::string leaves = ": warning: a link that leaves the course folder, to ";
+  for (const std::string link : {"cv/PlayerManual.pdf", "cv/01 Start/Desc_tone.txt", "cv/02 System"})
+    EXPECT_NE(report.find(link + leaves), std::string::npos) << link << " in\n" << report;
+  EXPECT_NE(report.find("cv/01 Start/Desc_tone.txt" + leaves +
+                        "/etc/hostname: Chapterview shows what it "
+                        "points to, and a copy of the course does not hold it\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("cv/03 Inside/tone.wav" + leaves), std::string::npos) << report;
+  EXPECT_EQ(report.find("cv/04 Same" + leaves), std::string::npos) << report;
+  // Nothing is said of what lies inside a chapter that is outside itself.
+  EXPECT_EQ(report.find("cv/02 System/"), std::string::npos) << report;
+}
+#endif
+
 TEST_F(ContentFolder, FolderWithoutChaptersOrThatCannotBeRead) {
   write(cv_ / "readMe1st.txt", "");
   write(cv_ / "Info.pdf", "x");

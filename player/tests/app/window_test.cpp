@@ -308,6 +308,23 @@ TEST_F(ChapterviewWindow, NamesThatAreNotTextStillOpen) {
   EXPECT_EQ(w->wmp->statusText(), QStringLiteral("Playing \ufffd.wav")) << "the item's own name";
 }
 
+// A name holding a line end, a tab or another control character shows whole
+// and on one line, each such character as its visible mark: in the chapter
+// box, the list and the status line ("Playing new" was all it said).
+TEST_F(ChapterviewWindow, NamesWithControlCharactersShowOnOneLine) {
+  content.clip("Two\nLines/new\nline.wav");
+  content.clip("Two\nLines/tab\there\x7f.wav");
+  startOn(content.path());
+  EXPECT_GE(w->cboChapter->findText(QStringLiteral("Two\u00b6Lines")), 0);
+  pickChapter(QStringLiteral("Two\u00b6Lines"));
+  ASSERT_EQ(mediaCount(*w), 2);
+  EXPECT_EQ(mediaText(*w, 0), QStringLiteral("new\u00b6line.wav"));
+  EXPECT_EQ(mediaText(*w, 1), QStringLiteral("tab\u2192here\ufffd.wav"));
+  clickMedia(QStringLiteral("new\u00b6line.wav"));
+  EXPECT_TRUE(playsBeyond(200)) << "the file opens by its own name";
+  EXPECT_EQ(w->wmp->statusText(), QStringLiteral("Playing new\u00b6line.wav"));
+}
+
 // A click on the item already selected is a pick of its own: it plays again
 // from the start and the window is centred again. A click below the entries
 // changes nothing.

@@ -111,6 +111,40 @@ TEST(Watching, WhatHappensBeforeTheHistoryArrivesStillCounts) {
   EXPECT_TRUE(w.option("playNext", false));
 }
 
+// The chapter box's marks, chapter by chapter: seen through when every file
+// listed is watched; a chapter the history knows nothing of is not listed.
+TEST(Watching, ChaptersSeenThroughAndOnlyKnownOnesListed) {
+  Recorder r;
+  Watching w("/course", r.sink());
+  WatchHistory h;
+  for (const char* item : {"All/1.mp4", "All/2.mp4", "Half/1.mp4", "Old/1.mp4"}) {
+    WatchEvent e;
+    e.kind = WatchEvent::Kind::Watched;
+    e.folder = "/course";
+    e.item = item;
+    e.stamp = kStamp;
+    h.apply(e);
+  }
+  w.loaded(h);
+  const std::map<std::string, std::vector<std::string>> folders = {{"All", {"1.mp4", "2.mp4"}},
+                                                                   {"Half", {"1.mp4", "2.mp4"}},
+                                                                   {"Old", {"1.mp4"}},
+                                                                   {"New", {"1.mp4"}},
+                                                                   {"Gone", {}}};
+  std::vector<std::string> listed;
+  const auto list = [&](const std::string& chapter) {
+    listed.push_back(chapter);
+    return folders.at(chapter);
+  };
+  const Watching::StampOf stamp = [](const std::string& item) -> std::optional<FileStamp> {
+    if (item == "Old/1.mp4") return FileStamp{1, 1};  // replaced since it was watched
+    return kStamp;
+  };
+  EXPECT_EQ(w.chaptersSeen({"All", "Half", "Old", "New", "Gone"}, list, stamp),
+            (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"All", "Half", "Old"}));
+}
+
 // Marks look at a file only when the history knows its name.
 TEST(Watching, MarksLookOnlyAtFilesTheHistoryKnows) {
   Recorder r;
