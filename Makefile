@@ -31,7 +31,7 @@ run-chapterview: build-programs
 # Every test, headless: the plain build, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its
 # own, then what builds for Windows, cross-built and run under wine.
-test: bootstrap test-plain test-sanitize test-windows test-fuzz
+test: bootstrap test-plain test-sanitize test-windows test-windows-programs test-fuzz
 
 test-plain: build
 	$(CTEST) --test-dir build

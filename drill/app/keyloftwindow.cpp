@@ -23,6 +23,7 @@
 #include "keyboardview.h"
 #include "keyrepeat.h"
 #include "mediastrip.h"
+#include "paths.h"
 #include "progressview.h"
 #include "windowcaption.h"
 #include "windowframe.h"
@@ -53,7 +54,7 @@ void KeyloftWindow::keepHistory(const std::filesystem::path& file) {
   form_->history = nullptr;
   history_.reset();
   if (file.empty()) return;
-  history_ = std::make_unique<HistoryService>(file);
+  history_ = std::make_unique<HistoryService>(files::fromPath(file));
   form_->history = history_.get();
 }
 
@@ -241,7 +242,7 @@ void KeyloftWindow::forgetProgress() {
 std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFolder) {
   handle([](frmKeyloft& f) { f.create(); });
   bool loaded = false;
-  handle([&](frmKeyloft& f) { loaded = f.load(programFolder); });
+  handle([&](frmKeyloft& f) { loaded = f.load(files::fromPath(programFolder)); });
   if (!loaded) return platform_.endRequested() ? platform_.exitCode() : 1;
   reopenKeyboard();
 
@@ -253,35 +254,56 @@ std::optional<int> KeyloftWindow::startUp(const std::filesystem::path& programFo
   centre();
   centring_ = true;
   show();
-  for (int ms : {250, 1000, 3000}) QTimer::singleShot(ms, this, &KeyloftWindow::centreOnceFramed);
+  for (int ms : {100, 250, 500, 1000, 2000, 3000, 5000})
+    QTimer::singleShot(ms, this, [this] { centreOnceFramed(true); });
+  QTimer::singleShot(5001, this, [this] { centring_ = false; });
   // Shown by the student's own start, the window comes up active, as it does on Windows.
   activateWindow();
   return std::nullopt;
 }
 
-// With the frame as the window system has it now: Qt's own figure may not
-// have heard of a frame the window manager has already put around it.
-void KeyloftWindow::centre() {
-  QScreen* s = screen();
-  if (!s) return;
-  const QRect avail = s->availableGeometry();
-  const QMargins frame = windowframe::of(*this);
-  centredFrame_ = size().grownBy(frame);
-  // A window larger than its screen (a large scale factor on a small
-  // screen) starts at the top left, where its menu and close box can be
-  // reached, rather than hang off both edges.
-  const QPoint corner(avail.left() + std::max(0, (avail.width() - centredFrame_.width()) / 2),
-                      avail.top() + std::max(0, (avail.height() - centredFrame_.height()) / 2));
-  setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+// Where the window goes to be centred on its screen with `frame` around it,
+// the frame as the window system has it now: Qt's own figure may not have
+// heard of a frame the window manager has already put around it. A window
+// larger than its screen (a large scale factor on a small screen) starts at
+// the top left, where its menu and close box can be reached, rather than
+// hang off both edges.
+QRect KeyloftWindow::centredGeometry(const QMargins& frame) const {
+  const QRect avail = screen()->availableGeometry();
+  const QSize outer = size().grownBy(frame);
+  const QPoint corner(avail.left() + std::max(0, (avail.width() - outer.width()) / 2),
+                      avail.top() + std::max(0, (avail.height() - outer.height()) / 2));
+  return QRect(corner + QPoint(frame.left(), frame.top()), size());
 }
 
-// Once shown: centred again when the frame comes. A frame that comes alone
-// may bring the window no event, so it is also looked for a few times.
-void KeyloftWindow::centreOnceFramed() {
-  if (!centring_) return;
+void KeyloftWindow::centre() {
+  if (!screen()) return;
+  asked_ = centredGeometry(windowframe::of(*this));
+  setGeometry(asked_);
+}
+
+// Once shown: centred again until the window manager has framed the window
+// and it stands where it belongs; a busy window manager may place it
+// before or while it frames it. A frame that comes alone may bring the
+// window no event, so it is also looked for a few times; after the last
+// look the student's own moves are left alone whatever happened.
+void KeyloftWindow::centreOnceFramed(bool askAgain) {
+  if (!centring_ || !screen()) return;
   const QMargins frame = windowframe::of(*this);
-  if (size().grownBy(frame) != centredFrame_) centre();
-  if (!frame.isNull()) centring_ = false;
+  const QRect wanted = centredGeometry(frame);
+  if (!frame.isNull() && geometry() == wanted) {
+    centring_ = false;
+    return;
+  }
+  // What was asked for and is still on its way is not asked for again, but
+  // at a look of the timer's.
+  if (wanted == asked_ && !askAgain) return;
+  if (++centrings_ > kMostCentrings) {
+    centring_ = false;
+    return;
+  }
+  asked_ = wanted;
+  setGeometry(wanted);
 }
 
 void KeyloftWindow::sync() {

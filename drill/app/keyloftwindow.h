@@ -98,8 +98,9 @@ class KeyloftWindow : public QMainWindow {
     handler(*form_);
     sync();
   }
+  QRect centredGeometry(const QMargins& frame) const;
   void centre();
-  void centreOnceFramed();
+  void centreOnceFramed(bool askAgain = false);
   void sync();
   void syncTimer(QTimer& timer, const TimerModel& model);
   bool inputBoxKey(QKeyEvent* key, bool fromInputBox);
@@ -126,8 +127,10 @@ class KeyloftWindow : public QMainWindow {
   QLabel* lblTime_ = nullptr;
   QTimer *timer1_ = nullptr, *timer2_ = nullptr, *timer3_ = nullptr;
 
-  bool centring_ = false;  // shown, its frame not yet known
-  QSize centredFrame_;
+  bool centring_ = false;  // shown, not yet seen framed and centred
+  int centrings_ = 0;      // how often it was centred again since
+  QRect asked_;            // the geometry last asked of the window system
+  static constexpr int kMostCentrings = 20;
   QAction* mnuKeyboard_ = nullptr;
   QPointer<QWidget> keyboard_;
   KeyboardView* keyboardView_ = nullptr;  // keyboard_'s, while it lives

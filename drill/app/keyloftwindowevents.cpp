@@ -119,8 +119,7 @@ bool KeyloftWindow::event(QEvent* event) {
       case QEvent::Resize:
       case QEvent::UpdateRequest:
       case QEvent::WindowActivate:
-        // The frame came: centred with it, once. The student's own moves
-        // keep the frame's size and are left alone.
+        // The frame may have come: centred with it.
         centreOnceFramed();
         break;
       default:

@@ -12,6 +12,7 @@
 #include "documents.h"
 #include "medialistmodel.h"
 #include "mediastrip.h"
+#include "paths.h"
 #include "pathtext.h"
 #include "programfolder.h"
 
@@ -42,7 +43,7 @@ PlayerWindow::PlayerWindow(const QString& programFolder, QWidget* parent)
     : PlayerWindow(QByteArray::fromStdString(pathtext::fromQt(programFolder)), parent) {}
 
 QByteArray PlayerWindow::programFolder() {
-  return QByteArray::fromStdString(programfolder::path().native());
+  return QByteArray::fromStdString(files::fromPath(programfolder::path()));
 }
 
 // The watcher keeps the last place while the strip it reads is still there.
