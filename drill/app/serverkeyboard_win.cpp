@@ -4,7 +4,7 @@
 
 namespace keyloft {
 
-std::optional<KeyboardLayout> serverLayout() {
+std::optional<KeyboardLayout> serverLayout(bool) {
   return std::nullopt;
 }
 

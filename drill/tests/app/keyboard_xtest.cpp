@@ -155,6 +155,14 @@ TEST_F(KeyboardOnX, TheTablesAreTheServersLayouts) {
     }
     EXPECT_GE(compared, 47);
   }
+  // A layout without a table is drawn from the server's symbols.
+  setLayout(QStringLiteral("ru"));
+  const auto russian = serverLayout();
+  ASSERT_TRUE(russian);
+  EXPECT_EQ(russian->id(), "ru");
+  EXPECT_EQ(russian->description(), "Russian");
+  ASSERT_EQ(russian->strokesFor(U'\u0444').size(), 1u);  // ef, where A is on a US board
+  EXPECT_EQ(russian->strokesFor(U'\u0444')[0].key->name, "AC01");
 }
 
 TEST_F(KeyboardOnX, ShiftAndAltGrAreMarkedWithTheirKey) {

@@ -24,6 +24,7 @@
 
 #include "clipmaker.h"
 #include "mediastrip.h"
+#include "patience.h"
 #include "playerwindow.h"
 #include "playerwindowtest.h"
 #include "qtprinters.h"
@@ -82,8 +83,12 @@ TEST_F(QuickChanges, WindowAnswersAfterEveryChange) {
   ASSERT_EQ(list->model()->rowCount(), 6);
   QTest::qWait(300);  // as long as a student takes from the chapter to an item
 
-  auto* surface = w->wmp->findChild<QVideoWidget*>();
-  ASSERT_NE(surface, nullptr) << "made when the chapter was chosen";
+  // Made once the media framework has started after the chapter was chosen,
+  // which on a busy machine (or under the sanitizers) takes a while.
+  QVideoWidget* surface = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (surface = w->wmp->findChild<QVideoWidget*>()) != nullptr; },
+                              suitetest::patienceMs))
+      << "no picture surface after the chapter was chosen";
   int firstFrameAt = -1;  // the change during which the first frame came
   int change = 0;
   QObject::connect(surface->videoSink(), &QVideoSink::videoFrameChanged, surface, [&](const QVideoFrame& f) {
