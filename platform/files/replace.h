@@ -1,11 +1,13 @@
 #pragma once
 // Files written whole beside their final name and then put in its place in
 // one step, so a reader sees the old file or the new one, never a part.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "file.h"
+#include "paths.h"
 
 namespace files {
 
@@ -28,7 +30,12 @@ bool writeWhole(const std::string& target, std::string_view bytes, std::error_co
 
 bool removeFile(const std::string& path, std::error_code& ec);
 
-// Makes the folder and those above it; true when it is there.
-bool makeFolders(const std::string& folder, std::error_code& ec);
+// Makes the folder and those above it; true when it is there. The standard
+// library does it alike on both systems.
+inline bool makeFolders(const std::string& folder, std::error_code& ec) {
+  ec.clear();
+  std::filesystem::create_directories(toPath(folder), ec);
+  return !ec;
+}
 
 }  // namespace files

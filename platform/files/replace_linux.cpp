@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 #include "paths.h"
 #include "replace.h"
@@ -77,12 +76,6 @@ bool removeFile(const std::string& path, std::error_code& ec) {
   if (::unlink(path.c_str()) == 0) return true;
   ec = {errno, std::generic_category()};
   return false;
-}
-
-bool makeFolders(const std::string& folder, std::error_code& ec) {
-  ec.clear();
-  std::filesystem::create_directories(toPath(folder), ec);
-  return !ec;
 }
 
 }  // namespace files

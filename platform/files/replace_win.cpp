@@ -1,6 +1,5 @@
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 
 #include "replace.h"
 #include "win_common.h"
@@ -51,12 +50,6 @@ bool removeFile(const std::string& path, std::error_code& ec) {
   if (DeleteFileW(win::wide(path).c_str())) return true;
   ec = win::lastError();
   return false;
-}
-
-bool makeFolders(const std::string& folder, std::error_code& ec) {
-  ec.clear();
-  std::filesystem::create_directories(toPath(folder), ec);
-  return !ec;
 }
 
 }  // namespace files
