@@ -211,12 +211,20 @@ class PlayerDriver : public QObject {
     if (s == QMediaPlayer::EndOfMedia && !opening_ && !late_ && !restarted_ && player_->position() == 0 &&
         player_->duration() > 0) {
       // Now and then the framework ends an item the moment it starts, with
-      // nothing of it played (seen after a cut file): it is opened once more.
+      // nothing of it played (seen after a cut file): it is opened once
+      // more, after this signal (see later()).
       restarted_ = true;
       opening_ = true;
+      ending_ = true;  // what it reports meanwhile is of the end just seen
       slow_.start();
-      ++given_;
-      return endThenGive();
+      const int token = ++given_;
+      QMetaObject::invokeMethod(
+          this,
+          [this, token] {
+            if (token == given_) endThenGive();
+          },
+          Qt::QueuedConnection);
+      return publish();
     }
     if (s == QMediaPlayer::LoadingMedia) sawLoading_ = true;
     if (s == QMediaPlayer::InvalidMedia)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lessonfolder.h"
+#include "patience.h"
 #include "scratchfolder.h"
 #include "westonsession.h"
 #include "xview.h"
@@ -134,12 +135,12 @@ class WaylandDesktop : public ::testing::Test {
   }
   // The compositor hands a new window the keyboard, as a desktop does.
   bool hasKeyboard(unsigned long w) {
-    return QTest::qWaitFor([&] { return x->inputFocus() == w; }, 10000);
+    return QTest::qWaitFor([&] { return x->inputFocus() == w; }, suitetest::patienceMs);
   }
   // Whether cell i of the drill's typed row shows the colour, soon.
   bool typedCellIs(unsigned long w, int i, xview::Rgb colour) {
     const Cell c = typedCell(i, x->geometry(w).height - 184);
-    return QTest::qWaitFor([&] { return x->pixel(w, c.x, c.y) == colour; }, 10000);
+    return QTest::qWaitFor([&] { return x->pixel(w, c.x, c.y) == colour; }, suitetest::patienceMs);
   }
 
   // The one X window of the program, once it has the caption; 0 if none comes.
@@ -188,7 +189,7 @@ class WaylandDesktop : public ::testing::Test {
               shown = firstPlacing(w);
               return centred(shown);
             },
-            10000))
+            suitetest::patienceMs))
       return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "shown at " << describe(shown);
   }
