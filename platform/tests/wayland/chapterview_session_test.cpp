@@ -16,7 +16,7 @@ TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
 
   // Outer heights, frame included, in form units of 1/1440 inch: 15 to a pixel.
   auto outerHeightIs = [&](int formUnits) {
-    return QTest::qWaitFor([&] { return x->outer(w).height * 15 == formUnits; }, 10000);
+    return QTest::qWaitFor([&] { return x->outer(w).height * 15 == formUnits; }, suitetest::patienceMs);
   };
   EXPECT_TRUE(outerHeightIs(5070)) << "collapsed: " << x->outer(w).height;
   EXPECT_EQ(x->geometry(w).width * 15, 8175);
@@ -48,7 +48,7 @@ TEST_F(WaylandDesktop, ChapterviewRunsOnXwaylandWithItsHeightsAndCentring) {
                  std::any_of(grown.begin(), grown.end(), [&](const Frame& g) { return g.x == f.x; });
         });
       },
-      10000);
+      suitetest::patienceMs);
   EXPECT_TRUE(placed) << "grown at " << describe(grown) << "; then " << describe(moved) << "; top " << top;
   EXPECT_EQ(chapterview.process.state(), QProcess::Running);
 }

@@ -41,7 +41,7 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
         const std::vector<uint32_t> states = asked->statesAskedFor(w);
         return std::find(states.begin(), states.end(), above) != states.end();
       },
-      10000))
+      suitetest::patienceMs))
       << "topmost never asked of the window manager";
 
   ASSERT_TRUE(hasKeyboard(w)) << "the window has no focus";
@@ -61,7 +61,8 @@ TEST_F(WaylandDesktop, KeyloftRunsOnXwaylandTopmostCentredFixedAndJudgesKeys) {
   // letter after it arrives unshifted and is right. (At a keyboard the
   // compositor owns the lock and sets it again; the README says so.)
   xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !x->capsLockOn(); }, 10000)) << "Caps Lock stayed on";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !x->capsLockOn(); }, suitetest::patienceMs))
+      << "Caps Lock stayed on";
   xdotool({QStringLiteral("key"), QStringLiteral("c")});
   EXPECT_TRUE(typedCellIs(w, 2, kRight)) << "the letter after Caps Lock was not judged right";
   EXPECT_EQ(keyloft.process.state(), QProcess::Running);
