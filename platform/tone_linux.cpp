@@ -51,9 +51,13 @@ struct PulseSimple {
   }
 };
 
-// The server holds this much ahead of what it plays, and starts a stream (or
-// starts it again after it ran dry) only once it holds as much.
-constexpr int kBufferMs = 50;
+// The server starts a stream (or starts it again after it ran dry) once it
+// holds this much.
+constexpr int kStartMs = 50;
+// It takes this much ahead of what it plays: a whole tone with its silence,
+// so the tone thread need not wake in the middle of one. On a busy machine
+// a thread woken late there left a gap in the tone.
+constexpr int kAheadMs = 400;
 constexpr qsizetype kBytesPerMs = sampleRate / 1000 * 2;
 
 }  // namespace
@@ -69,9 +73,9 @@ struct ToneOutput::Impl {
 
   void play(const QByteArray& samples) {
     if (!stream_ && !open()) return;
-    // Silence after the tone fills the server's buffer, so a tone shorter
-    // than the buffer sounds at once instead of waiting for the next.
-    QByteArray out = pending_ + samples + QByteArray(kBufferMs * kBytesPerMs * 2, '\0');
+    // Silence after the tone brings the server up to its start, so a tone
+    // shorter than that sounds at once instead of waiting for the next.
+    QByteArray out = pending_ + samples + QByteArray(kStartMs * kBytesPerMs * 2, '\0');
     pending_.clear();
     int error = 0;
     if (pulse_.write(stream_, out.constData(), static_cast<size_t>(out.size()), &error) < 0) {
@@ -86,10 +90,9 @@ struct ToneOutput::Impl {
     triedOpen_ = true;
     if (!pulse_.load()) return false;
     const pa_sample_spec spec{.format = PA_SAMPLE_S16LE, .rate = sampleRate, .channels = 1};
-    const auto buffer = static_cast<uint32_t>(kBufferMs * kBytesPerMs);
     pa_buffer_attr attr{.maxlength = static_cast<uint32_t>(-1),
-                        .tlength = buffer,
-                        .prebuf = buffer,
+                        .tlength = static_cast<uint32_t>(kAheadMs * kBytesPerMs),
+                        .prebuf = static_cast<uint32_t>(kStartMs * kBytesPerMs),
                         .minreq = static_cast<uint32_t>(-1),
                         .fragsize = static_cast<uint32_t>(-1)};
     int error = 0;

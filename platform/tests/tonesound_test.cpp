@@ -7,10 +7,12 @@
 #include <QProcess>
 #include <QTest>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,14 @@ std::vector<Tone> tonesIn(const QByteArray& raw) {
     tones.push_back({static_cast<double>(first) / perMs, ms, rising / (ms / 1000)});
   }
   return tones;
+}
+
+std::string describe(const std::vector<Tone>& tones) {
+  std::string out;
+  for (const Tone& t : tones)
+    out += " [at " + std::to_string(std::lround(t.startMs)) + " ms, " +
+           std::to_string(std::lround(t.lengthMs)) + " ms, " + std::to_string(std::lround(t.hz)) + " Hz]";
+  return out;
 }
 
 class SoundServer : public testing::Test {
@@ -91,17 +101,20 @@ TEST_F(SoundServer, TonesSoundWholeAtTheirPitchAndInTurn) {
         return tones.size() >= 3 && recorded().size() / 2.0 > tones.back().startMs * 48 + 48 * 400;
       },
       20000));
-  ASSERT_EQ(tones.size(), 3u);
+  ASSERT_EQ(tones.size(), 3u) << describe(tones);
   const Tone expected[] = {{0, 20, 4000}, {0, 100, 2000}, {0, 200, 500}};
   for (std::size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
+    SCOPED_TRACE(std::to_string(i) + describe(tones));
     EXPECT_NEAR(tones[i].hz, expected[i].hz, expected[i].hz * 0.05);
     // The ramps at each end fall below the threshold; a tone cut short or
     // run together with the next one does not pass.
     EXPECT_GT(tones[i].lengthMs, expected[i].lengthMs * 0.7);
     EXPECT_LT(tones[i].lengthMs, expected[i].lengthMs * 1.1);
   }
-  EXPECT_GT(tones[1].startMs - tones[0].startMs, 300) << "the second tone waited for its call";
+  // Called 400 ms apart; played one after the other they would lie 120 ms
+  // apart. The first can come late on a busy machine while its stream opens.
+  EXPECT_GT(tones[1].startMs - tones[0].startMs, 200)
+      << "the second tone waited for its call:" << describe(tones);
 }
 
 // A sound server that stops taking samples holds the tone thread in its
