@@ -1,6 +1,6 @@
 #!/bin/sh
 # One bounded fuzz run for the test command: a fresh working corpus each time
-# (so the run depends only on the seeds and the fixed seed), the shipped seeds
+# (so no run builds on an earlier one's finds), the shipped seeds
 # read but never written, crash files kept under the working folder.
 #   smoke.sh <fuzzer> <seed folder> <work folder> <libFuzzer options...>
 set -eu

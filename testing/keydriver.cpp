@@ -1,6 +1,7 @@
 #include "keydriver.h"
 
 #include "scratchfolder.h"
+#include "textform.h"
 
 #include <fstream>
 #include <utility>
@@ -45,6 +46,27 @@ std::string boardText(const keyloft::Board& board) {
   std::string text;
   for (const auto& cell : board.cells()) text += keyloft::shownText(cell.caption);
   return text;
+}
+
+// A lesson file that is UTF-8 is read as UTF-8, each character as its
+// code-page byte. The model must hold those bytes, not the file's.
+std::vector<std::string> rowsAsRead(const std::vector<std::string>& rows) {
+  codepage::FormSniffer sniffer;
+  for (const auto& row : rows) sniffer.feed(row + '\n');
+  const codepage::TextForm form = sniffer.form();
+  if (form == codepage::TextForm::CodePage) return rows;
+  std::vector<std::string> read;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::string_view bytes = rows[r];
+    if (r == 0 && form == codepage::TextForm::Utf8Marked) bytes.remove_prefix(codepage::utf8Mark.size());
+    std::string row;
+    codepage::Utf8Decoder decoder;
+    const auto put = [&row](char c) { row.push_back(c); };
+    for (char c : bytes) decoder.put(static_cast<unsigned char>(c), put);
+    decoder.flush(put);
+    read.push_back(std::move(row));
+  }
+  return read;
 }
 
 }  // namespace
@@ -93,14 +115,16 @@ std::vector<std::string> lessonFromBytes(std::string_view bytes) {
       line.push_back(c);
   }
   flush();
+  // A first line of nothing but the mark reads as an empty line.
+  if (!rows.empty() && rows.front() == codepage::utf8Mark) rows.erase(rows.begin());
   if (rows.empty()) rows.emplace_back("a");
   return rows;
 }
 
 DrillDriver::DrillDriver(const LessonFolder& folder, std::vector<std::string> rows, LineEnd end,
                          int flashLines, int endingLines)
-    : rows_(std::move(rows)) {
-  folder.writeLesson(rows_, end, flashLines, endingLines);
+    : rows_(rowsAsRead(rows)) {
+  folder.writeLesson(rows, end, flashLines, endingLines);
   for (const auto& row : rows_) totalChars_ += static_cast<int>(row.size());
   typedAt_.fill(-2);
   form_ = std::make_unique<keyloft::frmKeyloft>(platform_);

@@ -47,7 +47,7 @@ using ByteSource = std::function<std::uint8_t()>;
 
 class DrillDriver {
  public:
-  // Writes the lesson into the folder and starts a fresh form on it.
+  // Writes the lesson's rows into the folder and starts a fresh form on it.
   DrillDriver(const LessonFolder& folder, std::vector<std::string> rows, LineEnd end, int flashLines,
               int endingLines);
 

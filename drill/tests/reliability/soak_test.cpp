@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "keydriver.h"
 #include "scratchfolder.h"
@@ -88,3 +91,32 @@ TEST(DrillSoak, MillionRandomEventsKeepInvariantsAndMemory) {
 }
 
 }  // namespace
+
+// Lessons whose file is UTF-8 are read as UTF-8; the driver judges them by
+// the bytes the drill reads, so a student typing every expected key is right
+// throughout. (Its model once took the file's bytes, and the key-path fuzz
+// target stopped at the first letter written in two bytes.)
+TEST(DrillDriver, LessonsReadAsUtf8AreTypedRightToTheirEnd) {
+  const suitetest::ScratchFolder temp("drill-utf8");
+  const reliability::LessonFolder folder(temp.path());
+  const std::vector<std::vector<std::string>> lessons = {
+      {"f", "jkl\xC3\x85", "a\x02\x03"},  // valid UTF-8, every letter in the code page
+      {"\xEF\xBB\xBF"
+       "ab \xE2\x82\xAC",
+       "cd"},                                  // marked, with the euro sign
+      {"\xEF\xBB\xBFx\xD0\x96y"},              // marked, with a letter the code page lacks
+      {"ab\xC3", std::string("\x85") + "cd"},  // a sequence cut by the line end: code-page bytes
+  };
+  for (std::size_t l = 0; l < lessons.size(); ++l) {
+    SCOPED_TRACE("lesson " + std::to_string(l));
+    const auto& rows = lessons[l];
+    reliability::DrillDriver driver(folder, rows, reliability::LineEnd::CrLf, 0, 0);
+    ASSERT_EQ(driver.startFailure(), "");
+    // Events 2 and 3 in turn: the expected key pressed, then released.
+    int at = 0;
+    const reliability::ByteSource next = [&at] { return static_cast<std::uint8_t>(2 + at++ % 2); };
+    for (int i = 0; i < 40 && !driver.finished(); ++i) ASSERT_EQ(driver.step(next), "") << "event " << i;
+    EXPECT_TRUE(driver.finished());
+    EXPECT_EQ(driver.form().coach.Counter_1, 0) << "keys judged wrong";
+  }
+}
