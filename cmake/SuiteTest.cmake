@@ -29,7 +29,12 @@ set(SUITE_TEST_ENV
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
     "TMPDIR=${SUITE_TEST_TMP}" "XDG_RUNTIME_DIR=${SUITE_TEST_TMP}-runtime"
     # What the player keeps goes here, never to the home folder of whoever runs the tests.
-    "XDG_STATE_HOME=${SUITE_TEST_TMP}-state")
+    "XDG_STATE_HOME=${SUITE_TEST_TMP}-state"
+    # A session bus that is not there. Unset, it makes libdbus start one
+    # through the X display, forking from a thread of the program; under the
+    # sanitizer on a busy machine the child hung before its exec, and the
+    # program that waited on it with it. A test that needs a bus starts its own.
+    "DBUS_SESSION_BUS_ADDRESS=unix:path=${SUITE_TEST_TMP}-runtime/no-session-bus")
 
 # suite_test_properties(<test> [ENV <var=value...>] [LABELS <label...>] [SERIAL])
 function(suite_test_properties name)
